@@ -48,9 +48,12 @@ namespace LampPictures
             return { (float) c.getRed(), (float) c.getGreen(), (float) c.getBlue(), 1.0f };
         }
 
+        // The soft edge lies wholly inside the radius, so that nothing of the disc spills into
+        // the rows and columns around it.
         float discCoverage (float x, float y)
         {
-            return Shading::coverage (std::hypot (x - discCentreX, y - discCentreY) - discRadius, edgeSoftness);
+            const auto beyondEdge = std::hypot (x - discCentreX, y - discCentreY) - discRadius;
+            return Shading::coverage (beyondEdge + edgeSoftness * 0.5f, edgeSoftness);
         }
 
         Rgba unlitGlass (float x, float y)
