@@ -41,11 +41,11 @@ namespace
         ASSERT_TRUE (background.isValid());
         EXPECT_FALSE (background.hasAlphaChannel());
 
-        // Columns clear of lettering and controls.
+        // Rows and columns clear of the lettering, the controls and the hairline at the edge.
         EXPECT_NEAR (averageGreyOfRow (2, 100, 200), 27.0f, 3.0f);
-        EXPECT_NEAR (averageGreyOfRow (height - 1, 0, 100), 17.0f, 2.0f);
-        EXPECT_GT (averageGreyOfRow (2, 130, 170), averageGreyOfRow (2, 0, 20));
-        EXPECT_GT (averageGreyOfRow (60, 0, 20), averageGreyOfRow (170, 0, 20));
+        EXPECT_NEAR (averageGreyOfRow (height - 3, 1, 100), 17.0f, 2.0f);
+        EXPECT_GT (averageGreyOfRow (2, 130, 170), averageGreyOfRow (2, 1, 21));
+        EXPECT_GT (averageGreyOfRow (60, 1, 21), averageGreyOfRow (170, 1, 21));
     }
 
     TEST_F (BackgroundPictureTest, RuleRows26To28AreLighterThanTheRowsAroundThemAcrossTheWholeWidth)

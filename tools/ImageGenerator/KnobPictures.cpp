@@ -25,7 +25,7 @@ namespace KnobPictures
 
         // The cap: spun metal, tilted towards the light, with a bevelled edge.
         constexpr float capRadius = 29.0f;
-        constexpr float capTiltGrey = 7.0f;
+        constexpr float capTiltGrey = 9.0f;
         constexpr float capRingsGrey = 0.9f;
         constexpr float capRingsPerPixel = 2.3f;
         constexpr float capBevelWidth = 1.8f;
@@ -38,7 +38,7 @@ namespace KnobPictures
         constexpr int knurlCount = 40;
         constexpr float knurlDepth = 0.22f;
         constexpr float ringHighlightWidth = 1.6f;
-        constexpr float ringHighlightGrey = 16.0f;
+        constexpr float ringHighlightGrey = 24.0f;
 
         // The shadow falls down and to the right, away from the light.
         constexpr float shadowOffsetX = 1.5f;

@@ -20,8 +20,8 @@ namespace KnobPictures
         float ringGrey;
     };
 
-    constexpr BodyTone restingTone { 39.0f, 22.0f };
-    constexpr BodyTone hoverTone { 52.0f, 27.0f };
+    constexpr BodyTone restingTone { 39.0f, 25.0f };
+    constexpr BodyTone hoverTone { 52.0f, 31.0f };
 
     // The body's colour at an offset from its centre, with its soft outer edge in the alpha.
     Shading::Rgba bodyAt (float dx, float dy, BodyTone tone);

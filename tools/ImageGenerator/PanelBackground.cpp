@@ -19,6 +19,11 @@ namespace PanelBackground
         constexpr float sheenWidth = 150.0f;
         constexpr float sheenDepth = 90.0f;
 
+        // The panel's edge: a hairline bevel, light along the top and left, dark along the
+        // bottom and right, as on a metal front plate lit from the upper left.
+        constexpr float bevelLightGrey = 44.0f;
+        constexpr float bevelDarkGrey = 9.0f;
+
         // The rule: three rows, bevelled so that its top catches the light.
         constexpr int ruleTop = 26;
         constexpr float ruleGreys[] { 196.0f, 172.0f, 128.0f };
@@ -29,6 +34,7 @@ namespace PanelBackground
         constexpr float logoHeight = 25.0f;
         constexpr float logoBaseline = 22.0f;
         constexpr float logoTracking = 0.5f;
+        const juce::Colour logoShadow = juce::Colours::black.withAlpha (0.55f);
         constexpr float pulseWidth = 26.0f;
         constexpr float pulseHeight = 11.0f;
         constexpr float pulseLeadIn = 6.0f;
@@ -51,9 +57,9 @@ namespace PanelBackground
         // pointer stops; the two ends of the travel are marked a little stronger.
         constexpr int scalePositions = 26;
         constexpr float scaleRadius = 43.5f;
-        constexpr float scaleDotRadius = 0.8f;
+        constexpr float scaleDotRadius = 0.9f;
         constexpr float scaleEndDotRadius = 1.2f;
-        constexpr float scaleDotGrey = 92.0f;
+        constexpr float scaleDotGrey = 104.0f;
         constexpr float scaleEndDotGrey = 140.0f;
         constexpr float channelsBaseline = 191.0f;
 
@@ -77,6 +83,26 @@ namespace PanelBackground
                     const auto grey = (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (level));
                     panel.setPixelAt (x, y, juce::Colour (grey, grey, grey));
                 }
+            }
+        }
+
+        void paintBevel (juce::Image& panel)
+        {
+            const auto light = juce::Colour::greyLevel (bevelLightGrey / 255.0f);
+            const auto dark = juce::Colour::greyLevel (bevelDarkGrey / 255.0f);
+            const auto right = panel.getWidth() - 1;
+            const auto bottom = panel.getHeight() - 1;
+
+            for (int x = 0; x < panel.getWidth(); ++x)
+            {
+                panel.setPixelAt (x, 0, light);
+                panel.setPixelAt (x, bottom, dark);
+            }
+
+            for (int y = 1; y < bottom; ++y)
+            {
+                panel.setPixelAt (0, y, light);
+                panel.setPixelAt (right, y, dark);
             }
         }
 
@@ -164,6 +190,7 @@ namespace PanelBackground
                 lettering.draw (panel, { { text } }, captionHeight, x, baseline, justification, captionColour);
             };
 
+            lettering.draw (panel, { { "Tikko", true } }, logoHeight, margin + 1.0f, logoBaseline + 1.0f, J::left, logoShadow, logoTracking);
             lettering.draw (panel, { { "Tikko", true } }, logoHeight, margin, logoBaseline, J::left, olive, logoTracking);
             lettering.draw (panel, { { "clock and reset generator" } }, subtitleHeight, margin + 1.0f, subtitleBaseline,
                             J::left, subtitleColour, subtitleTracking);
@@ -195,6 +222,7 @@ namespace PanelBackground
     {
         juce::Image panel (juce::Image::RGB, PanelLayout::width, PanelLayout::height, true);
         paintGround (panel);
+        paintBevel (panel);
         paintRule (panel);
         paintKnobBody (panel);
         paintKnobScale (panel);
