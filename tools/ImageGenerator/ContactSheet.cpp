@@ -15,6 +15,14 @@ namespace ContactSheet
         const juce::Colour sheetColour { 64, 64, 70 };
         const juce::Colour noteColour { 220, 220, 220 };
         constexpr float noteHeight = 13.0f;
+        constexpr float dimKeyOpacity = 0.8f;   // the editor draws the dim key at this opacity
+
+        // A sample of the value label that the editor sets under the knob, in its font size and
+        // colour (white at 141 of 255), with its baseline near the middle of the label's box.
+        const char* const labelSample = "1/4";
+        constexpr float labelHeight = 11.2f;
+        constexpr float labelBaselineBelowCentre = 4.0f;
+        const juce::Colour labelColour = juce::Colours::white.withAlpha ((juce::uint8) 0x8d);
 
         // The panel as the editor shows it: lamps lit, the first key down, the knob part-way
         // round and the hovering body under it, the dim keys at the editor's opacity.
@@ -27,7 +35,7 @@ namespace ContactSheet
             g.drawImageAt (p.ledAmber, PanelLayout::loopingLed.getX(), PanelLayout::loopingLed.getY());
 
             g.drawImageAt (p.buttonBright, PanelLayout::ppqn4Button.getX(), PanelLayout::ppqn4Button.getY());
-            g.setOpacity (0.8f);
+            g.setOpacity (dimKeyOpacity);
             g.drawImageAt (p.buttonDim, PanelLayout::ppqn32Button.getX(), PanelLayout::ppqn32Button.getY());
             g.drawImageAt (p.buttonDim, PanelLayout::ppqn96Button.getX(), PanelLayout::ppqn96Button.getY());
             g.setOpacity (1.0f);
@@ -38,8 +46,8 @@ namespace ContactSheet
                          0, panelFrame * KnobPictures::frameSize, KnobPictures::frameSize, KnobPictures::frameSize);
 
             const auto& label = PanelLayout::multiplierLabel;
-            lettering.draw (panel, { { "1/4" } }, 11.2f, (float) label.getCentreX(), (float) label.getCentreY() + 4.0f,
-                            juce::Justification::horizontallyCentred, juce::Colours::white.withAlpha ((juce::uint8) 0x8d));
+            lettering.draw (panel, { { labelSample } }, labelHeight, (float) label.getCentreX(),
+                            (float) label.getCentreY() + labelBaselineBelowCentre, juce::Justification::horizontallyCentred, labelColour);
             return panel;
         }
 
@@ -100,7 +108,7 @@ namespace ContactSheet
         const auto keyTile = p.buttonDim.getWidth() * smallScale;
 
         const auto width = gap * 3 + panelWidth * 2;
-        const auto height = gap * 5 + panelHeight + frameTile + keyTile + 3 * gap;
+        const auto height = gap * 6 + panelHeight + frameTile + keyTile;
         Sheet sheet (width, height, lettering);
 
         auto y = gap;

@@ -20,6 +20,7 @@ namespace KnobPictures
         constexpr float pointerInnerRadius = 16.5f;
         constexpr float pointerOuterRadius = 25.5f;
         constexpr float pointerHalfWidth = 1.15f;
+        constexpr float pointerSoftness = 0.7f;
         constexpr float pointerGrey = 226.0f;
         constexpr float pointerAlpha = 53.0f / 255.0f;
 
@@ -64,7 +65,7 @@ namespace KnobPictures
                                                      frameCentre + dirX * pointerInnerRadius, frameCentre + dirY * pointerInnerRadius,
                                                      frameCentre + dirX * pointerOuterRadius, frameCentre + dirY * pointerOuterRadius);
 
-            return Shading::grey (pointerGrey, pointerAlpha * Shading::coverage (distance - pointerHalfWidth, 0.7f));
+            return Shading::grey (pointerGrey, pointerAlpha * Shading::coverage (distance - pointerHalfWidth, pointerSoftness));
         }
 
         float capLevel (float dx, float dy, float radius, BodyTone tone)

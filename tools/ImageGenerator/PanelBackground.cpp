@@ -10,8 +10,6 @@ namespace PanelBackground
 {
     namespace
     {
-        using Shading::Rgba;
-
         // The ground: dark grey, lighter at the top and towards the top centre.
         constexpr float topGrey = 25.0f;
         constexpr float bottomGrey = 17.0f;
@@ -50,8 +48,12 @@ namespace PanelBackground
         constexpr float captionHeight = 12.0f;
         constexpr float captionGap = 6.0f;
         constexpr float captionDrop = 3.0f;   // from a control's centre down to its caption's baseline
+        constexpr float lampDiscRightInset = 4.0f;   // the lamp's disc ends this far inside its box
+        constexpr float lampDiscCentreY = 10.5f;     // and is centred this far down it
+        constexpr float keyRightInset = 8.0f;        // the key ends this far inside its button
         constexpr float multiplierBaseline = 65.0f;
         const juce::Colour channelsColour { 150, 150, 144 };
+        constexpr float channelsBaseline = 191.0f;
 
         // The knob's scale: a dot at each of its positions, one for each multiplier, where the
         // pointer stops; the two ends of the travel are marked a little stronger.
@@ -61,15 +63,15 @@ namespace PanelBackground
         constexpr float scaleEndDotRadius = 1.2f;
         constexpr float scaleDotGrey = 104.0f;
         constexpr float scaleEndDotGrey = 140.0f;
-        constexpr float channelsBaseline = 191.0f;
+        constexpr float scaleDotSoftness = 0.8f;
 
-        Rgba groundAt (float x, float y)
+        float groundGreyAt (float x, float y)
         {
             const auto down = y / (float) PanelLayout::height;
             const auto sheenX = (x - (float) PanelLayout::width * 0.5f) / sheenWidth;
             const auto sheenY = y / sheenDepth;
             const auto sheen = std::exp (-(sheenX * sheenX + sheenY * sheenY));
-            return Shading::grey (topGrey + (bottomGrey - topGrey) * down + sheenGrey * sheen);
+            return topGrey + (bottomGrey - topGrey) * down + sheenGrey * sheen;
         }
 
         void paintGround (juce::Image& panel)
@@ -79,7 +81,7 @@ namespace PanelBackground
                 for (int x = 0; x < panel.getWidth(); ++x)
                 {
                     // Dithering breaks the gentle gradient's bands of equal grey.
-                    const auto level = groundAt ((float) x + 0.5f, (float) y + 0.5f).r + Shading::ditherAt (x, y);
+                    const auto level = groundGreyAt ((float) x + 0.5f, (float) y + 0.5f) + Shading::ditherAt (x, y);
                     const auto grey = (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (level));
                     panel.setPixelAt (x, y, juce::Colour (grey, grey, grey));
                 }
@@ -177,7 +179,7 @@ namespace PanelBackground
 
                 Shading::paintOver (panel, area, [=] (float x, float y)
                 {
-                    return Shading::grey (dotGrey, Shading::coverage (std::hypot (x - cx, y - cy) - dotRadius, 0.8f));
+                    return Shading::grey (dotGrey, Shading::coverage (std::hypot (x - cx, y - cy) - dotRadius, scaleDotSoftness));
                 });
             }
         }
@@ -198,14 +200,13 @@ namespace PanelBackground
             const auto& knob = PanelLayout::multiplierKnob;
             caption ("multiplier", (float) knob.getCentreX(), multiplierBaseline, J::horizontallyCentred);
 
-            // Lamp captions start just right of the lamp's disc, which ends 4 pixels inside its box.
-            const auto lampCaptionX = (float) PanelLayout::playingLed.getRight() - 4.0f + captionGap;
-            const auto lampBaseline = [] (juce::Rectangle<int> led) { return (float) led.getY() + 10.5f + captionDrop; };
+            // Captions start just right of the lamp's disc or the key, on the control's centre line.
+            const auto lampCaptionX = (float) PanelLayout::playingLed.getRight() - lampDiscRightInset + captionGap;
+            const auto lampBaseline = [] (juce::Rectangle<int> led) { return (float) led.getY() + lampDiscCentreY + captionDrop; };
             caption ("active", lampCaptionX, lampBaseline (PanelLayout::playingLed), J::left);
             caption ("looping", lampCaptionX, lampBaseline (PanelLayout::loopingLed), J::left);
 
-            // Button captions start just right of the key, which ends 8 pixels inside its box.
-            const auto keyCaptionX = (float) PanelLayout::ppqn4Button.getRight() - 8.0f + captionGap;
+            const auto keyCaptionX = (float) PanelLayout::ppqn4Button.getRight() - keyRightInset + captionGap;
             const auto keyBaseline = [] (juce::Rectangle<int> button) { return (float) button.getCentreY() + captionDrop; };
             caption ("4 ppqn", keyCaptionX, keyBaseline (PanelLayout::ppqn4Button), J::left);
             caption ("32 ppqn", keyCaptionX, keyBaseline (PanelLayout::ppqn32Button), J::left);
