@@ -23,11 +23,11 @@ namespace LampPictures
         constexpr float bezelInner = 0.72f;
         constexpr float bezelOuter = 0.93f;
         constexpr float bezelDarkGrey = 16.0f;
-        constexpr float bezelLightGrey = 50.0f;
+        constexpr float bezelLightGrey = 72.0f;
         constexpr float reflectionX = -2.3f;
         constexpr float reflectionY = -2.5f;
         constexpr float reflectionRadius = 1.6f;
-        constexpr float reflectionGrey = 22.0f;
+        constexpr float reflectionGrey = 28.0f;
 
         // Lit: a pale hot spot slightly up and to the left of the centre fading to the rim
         // colour, a shaded lower edge, and a haze that hangs mostly below the lamp.
