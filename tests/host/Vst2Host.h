@@ -1,0 +1,84 @@
+#pragma once
+
+#include "SimulatedTransport.h"
+
+#include <pluginterfaces/fst/aeffectx.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+/** The VST 2 deliverable opened with dlopen, as a VST 2 host opens it. */
+class Vst2Module final
+{
+public:
+    explicit Vst2Module (const std::string& path);
+    ~Vst2Module();
+
+    Vst2Module (const Vst2Module&) = delete;
+    Vst2Module& operator= (const Vst2Module&) = delete;
+
+    using EntryPoint = AEffect* (*) (audioMasterCallback);
+
+    /** VSTPluginMain, or nullptr when the library or the symbol is missing (see getError). */
+    EntryPoint getEntryPoint() const noexcept    { return entryPoint; }
+    const std::string& getError() const noexcept { return error; }
+
+private:
+    void* handle = nullptr;
+    EntryPoint entryPoint = nullptr;
+    std::string error;
+};
+
+/** The module that the tests share, loaded once from the build's tikko.so. */
+const Vst2Module& getSharedVst2Module();
+
+//==============================================================================
+/** A minimal VST 2.4 host for one plug-in instance: it answers the plug-in's callbacks (version
+    2400, time info that the test controls) and drives it through its dispatcher opcodes,
+    parameter calls and processReplacing. */
+class Vst2Instance final
+{
+public:
+    /** Calls VSTPluginMain with this host's callback; getEffect() is nullptr when the plug-in
+        refused (e.g. when the host reports a VST version of 0). */
+    explicit Vst2Instance (const Vst2Module& module, VstIntPtr hostVersionToReport = 2400);
+    ~Vst2Instance();
+
+    Vst2Instance (const Vst2Instance&) = delete;
+    Vst2Instance& operator= (const Vst2Instance&) = delete;
+
+    AEffect* getEffect() const noexcept { return effect; }
+
+    VstIntPtr dispatch (int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
+
+    /** The text an opcode writes into a buffer the host hands it. */
+    std::string getString (int opcode, int index = 0);
+
+    /** effOpen, sample rate, block size, resume and start processing, as hosts do before audio. */
+    void start (double sampleRate, int maxBlockSize);
+
+    /** processReplacing for one block at the given transport. */
+    void process (const TransportState& transport, float* clock, float* reset, int numSamples);
+
+    /** When false the host answers audioMasterGetTime with 0: it gives no time information. */
+    bool givesTimeInfo = true;
+
+    std::vector<unsigned char> getChunk();
+    void setChunk (const void* data, size_t size);
+
+    /** How many times the plug-in asked for the time, for checks that it really did. */
+    int getTimeRequestCount() const noexcept { return timeRequests.load(); }
+
+private:
+    static VstIntPtr hostCallback (AEffect*, int opcode, int index, VstIntPtr value, void* ptr, float opt);
+    VstIntPtr handleCallback (int opcode);
+
+    AEffect* effect = nullptr;
+    VstIntPtr hostVersion;
+    VstTimeInfo timeInfo {};
+    double sampleRate = 44100.0;
+    int blockSize = 1024;
+    bool opened = false, running = false;
+    std::atomic<int> timeRequests { 0 };
+};
