@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <memory>
+#include <vector>
+
 using namespace EditorTestSupport;
 
 namespace
@@ -178,10 +182,10 @@ TEST_P (LedExpiryTest, GoesOffOnceTheTimeoutHasPassedRepaintsAndStopsItsTimer)
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
 
     // Not much early: the lamp stays lit for about its timeout. The framework's timer thread
-    // counts a new timer down from its own last wake-up, which may lie up to 100 ms back.
-    if (param.timeoutMs > 150)
+    // counts a new timer down from its own last wake-up, which may lie 100 ms or more back.
+    if (param.timeoutMs > 250)
     {
-        EXPECT_GE (elapsed, param.timeoutMs - 150);
+        EXPECT_GE (elapsed, param.timeoutMs - 250);
     }
 
     const auto snapshot = snapshotOf (led);

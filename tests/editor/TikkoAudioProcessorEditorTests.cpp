@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace EditorTestSupport;
 
 TEST (TikkoAudioProcessorEditor, IsAFixedWindowWhosePanelIsItsOnlyChildAndCoversIt)

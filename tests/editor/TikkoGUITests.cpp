@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 using namespace EditorTestSupport;
 
@@ -34,15 +38,25 @@ namespace
         juce::Label* label;
     };
 
+    /** Throws when a child is missing or of another type, which fails the test that asked. */
     PanelChildren childrenOf (TikkoGUI& panel)
     {
-        return { { dynamic_cast<juce::ImageButton*> (panel.getChildComponent (0)),
-                   dynamic_cast<juce::ImageButton*> (panel.getChildComponent (1)),
-                   dynamic_cast<juce::ImageButton*> (panel.getChildComponent (2)) },
-                 dynamic_cast<Led*> (panel.getChildComponent (3)),
-                 dynamic_cast<Led*> (panel.getChildComponent (4)),
-                 dynamic_cast<GraphicKnob*> (panel.getChildComponent (5)),
-                 dynamic_cast<juce::Label*> (panel.getChildComponent (6)) };
+        const PanelChildren children { { dynamic_cast<juce::ImageButton*> (panel.getChildComponent (0)),
+                                         dynamic_cast<juce::ImageButton*> (panel.getChildComponent (1)),
+                                         dynamic_cast<juce::ImageButton*> (panel.getChildComponent (2)) },
+                                       dynamic_cast<Led*> (panel.getChildComponent (3)),
+                                       dynamic_cast<Led*> (panel.getChildComponent (4)),
+                                       dynamic_cast<GraphicKnob*> (panel.getChildComponent (5)),
+                                       dynamic_cast<juce::Label*> (panel.getChildComponent (6)) };
+
+        const juce::Component* all[] = { children.buttons[0], children.buttons[1], children.buttons[2],
+                                         children.playingLed, children.loopingLed, children.knob, children.label };
+
+        for (size_t i = 0; i < std::size (all); ++i)
+            if (all[i] == nullptr)
+                throw std::runtime_error ("the panel's child " + std::to_string (i) + " is missing or of another type");
+
+        return children;
     }
 
     /** What the host hears of the processor's parameter. */
@@ -121,11 +135,6 @@ namespace
         source.getStateInformation (state);
         processor.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     }
-
-    juce::Image embeddedPicture (const void* data, int size)
-    {
-        return getEmbeddedPicture (data, size);
-    }
 }
 
 //==============================================================================
@@ -167,7 +176,7 @@ protected:
 //==============================================================================
 TEST_F (TikkoGUITest, ChildrenHaveTheLayoutsBoundsInBackToFrontOrder)
 {
-    const auto children = buildPanel();
+    panel = std::make_unique<TikkoGUI> (processor);
 
     EXPECT_EQ (panel->getBounds(), juce::Rectangle<int> (0, 0, 300, 200));
     ASSERT_EQ (panel->getNumChildComponents(), 7);
@@ -181,8 +190,13 @@ TEST_F (TikkoGUITest, ChildrenHaveTheLayoutsBoundsInBackToFrontOrder)
                                   { "Graphic knob", { 110, 73, 80, 80 } },
                                   { "new label",    { 110, 150, 80, 24 } } };
 
-    const juce::Component* inOrder[] = { children.buttons[0], children.buttons[1], children.buttons[2],
-                                         children.playingLed, children.loopingLed, children.knob, children.label };
+    const juce::Component* inOrder[] = { dynamic_cast<juce::ImageButton*> (panel->getChildComponent (0)),
+                                         dynamic_cast<juce::ImageButton*> (panel->getChildComponent (1)),
+                                         dynamic_cast<juce::ImageButton*> (panel->getChildComponent (2)),
+                                         dynamic_cast<Led*> (panel->getChildComponent (3)),
+                                         dynamic_cast<Led*> (panel->getChildComponent (4)),
+                                         dynamic_cast<GraphicKnob*> (panel->getChildComponent (5)),
+                                         dynamic_cast<juce::Label*> (panel->getChildComponent (6)) };
 
     for (int i = 0; i < 7; ++i)
     {
@@ -197,8 +211,8 @@ TEST_F (TikkoGUITest, ChildrenAreSetUpWithTheEmbeddedPicturesAndTheMultiplierRan
 {
     const auto children = buildPanel();
 
-    const auto dim = embeddedPicture (TikkoImages::button_dim_png, TikkoImages::button_dim_pngSize);
-    const auto bright = embeddedPicture (TikkoImages::button_bright_png, TikkoImages::button_bright_pngSize);
+    const auto dim = getEmbeddedPicture (TikkoImages::button_dim_png, TikkoImages::button_dim_pngSize);
+    const auto bright = getEmbeddedPicture (TikkoImages::button_bright_png, TikkoImages::button_bright_pngSize);
 
     for (auto* button : children.buttons)
     {
@@ -213,7 +227,7 @@ TEST_F (TikkoGUITest, ChildrenAreSetUpWithTheEmbeddedPicturesAndTheMultiplierRan
     EXPECT_DOUBLE_EQ (children.knob->getMaximum(), 25.0 / 26.0);
     EXPECT_DOUBLE_EQ (children.knob->getInterval(), 1.0 / 26.0);
     ASSERT_NE (children.knob->hoverImage, nullptr);
-    EXPECT_TRUE (*children.knob->hoverImage == embeddedPicture (TikkoImages::knob_hover_png, TikkoImages::knob_hover_pngSize));
+    EXPECT_TRUE (*children.knob->hoverImage == getEmbeddedPicture (TikkoImages::knob_hover_png, TikkoImages::knob_hover_pngSize));
 
     EXPECT_FLOAT_EQ (children.label->getFont().getHeight(), 11.2f);
     EXPECT_EQ (children.label->getJustificationType(), juce::Justification (juce::Justification::centred));
@@ -334,6 +348,14 @@ TEST_F (TikkoGUITest, ARestoredStateLeavesTheButtonsAlone)
     EXPECT_TRUE (children.buttons[0]->getToggleState());
     EXPECT_FALSE (children.buttons[1]->getToggleState());
     EXPECT_FALSE (children.buttons[2]->getToggleState());
+
+    // The buttons still work as the panel wired them.
+    children.buttons[1]->triggerClick();
+    dispatchPendingMessages();
+
+    EXPECT_EQ (processor.pulseRateSetting.load(), 8u);
+    EXPECT_TRUE (children.buttons[1]->getToggleState());
+    EXPECT_EQ (children.buttons[1]->getState(), juce::Button::buttonDown);
 }
 
 //==============================================================================
@@ -438,7 +460,7 @@ TEST_F (TikkoGUITest, EachPaintSetsTheLampsFromTheProcessorsFlags)
     const juce::Rectangle<int> playingArea { 18, 94, 20, 20 };
     const juce::Rectangle<int> loopingArea { 18, 121, 20, 20 };
 
-    const auto background = embeddedPicture (TikkoImages::background_png, TikkoImages::background_pngSize);
+    const auto background = getEmbeddedPicture (TikkoImages::background_png, TikkoImages::background_pngSize);
 
     const auto expectedArea = [&background] (juce::Rectangle<int> area, int look)
     {
