@@ -1,5 +1,7 @@
 #include "TikkoAudioProcessor.h"
 
+#include "TikkoAudioProcessorEditor.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -146,8 +148,8 @@ double TikkoAudioProcessor::getTailLengthSeconds() const                    { re
 bool TikkoAudioProcessor::acceptsMidi() const                               { return false; }
 bool TikkoAudioProcessor::producesMidi() const                              { return false; }
 
-juce::AudioProcessorEditor* TikkoAudioProcessor::createEditor()             { return nullptr; }
-bool TikkoAudioProcessor::hasEditor() const                                 { return false; }
+juce::AudioProcessorEditor* TikkoAudioProcessor::createEditor()             { return new TikkoAudioProcessorEditor (*this); }
+bool TikkoAudioProcessor::hasEditor() const                                 { return true; }
 
 int TikkoAudioProcessor::getNumPrograms()                                   { return 1; }
 int TikkoAudioProcessor::getCurrentProgram()                                { return 0; }
@@ -162,7 +164,7 @@ void TikkoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
     if (currentPlayHead == nullptr)
     {
-        clearLampFlags();
+        stayIdle (buffer);
         return;
     }
 
@@ -170,7 +172,7 @@ void TikkoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
 
     if (! position.hasValue() || ! position->getIsPlaying())
     {
-        clearLampFlags();
+        stayIdle (buffer);
         return;
     }
 
@@ -229,10 +231,14 @@ void TikkoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     }
 }
 
-void TikkoAudioProcessor::clearLampFlags()
+void TikkoAudioProcessor::stayIdle (juce::AudioBuffer<float>& buffer)
 {
     hostPlaying.exchange (false);
     hostLooping.exchange (false);
+
+    // The VST 3 wrapper hands over output buffers that it hasn't cleared, so silence has to be
+    // written here: otherwise a stopped host would hear whatever its buffers last held.
+    buffer.clear();
 }
 
 //==============================================================================
@@ -288,7 +294,17 @@ void TikkoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     xml.setAttribute ("ppqn", juce::String (std::to_string (pulseRateSetting.load (std::memory_order_relaxed))));
     xml.setAttribute ("multiplier", juce::String (std::to_string (multiplierIndex.load (std::memory_order_relaxed))));
     xml.setAttribute ("version", "1.0");
-    copyXmlToBinary (xml, destData);
+
+    // The framework's binary XML layout, written here rather than by copyXmlToBinary, which now
+    // puts an XML declaration in front of the element: saved chunks stay exactly as they were.
+    juce::MemoryOutputStream text;
+    xml.writeTo (text, juce::XmlElement::TextFormat().singleLine().withoutHeader());
+
+    juce::MemoryOutputStream chunk (destData, false);
+    chunk.writeInt (static_cast<int> (xmlChunkMagic));
+    chunk.writeInt (static_cast<int> (text.getDataSize()));
+    chunk.write (text.getData(), text.getDataSize());
+    chunk.writeByte (0);
 }
 
 void TikkoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)

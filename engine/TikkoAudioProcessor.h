@@ -90,7 +90,7 @@ public:
 
 private:
     //==============================================================================
-    void clearLampFlags();
+    void stayIdle (juce::AudioBuffer<float>& buffer);
     float getValueForIndex (juce::uint32 index) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TikkoAudioProcessor)
