@@ -120,13 +120,9 @@ TEST_P (HostedStop, StoppedHostGetsSilenceAndTheClockCarriesOnAfterwards)
     EXPECT_EQ (findFirstMismatch (restarted), -1) << describeMismatch (restarted);
 }
 
-INSTANTIATE_TEST_SUITE_P (Vst2Host, HostedStop, testing::Values (HostPath::vst2OwnHost), hostPathName);
-
-// Disabled until the processor clears its outputs while the host is stopped: the framework's
-// VST 3 wrapper hands the processor a scratch buffer that it never clears, so a block in which
-// the processor writes nothing gives the host the samples of the last block it did write.
-INSTANTIATE_TEST_SUITE_P (DISABLED_Vst3Hosts, HostedStop,
-                          testing::Values (HostPath::vst3JuceHosting, HostPath::vst3Raw), hostPathName);
+// The VST 3 wrapper hands the processor buffers it hasn't cleared, so the silence on these paths
+// is the processor's own.
+TIKKO_INSTANTIATE_FOR_EVERY_HOST (HostedStop);
 
 //==============================================================================
 TEST (Vst2Audio, HostWithoutTimeInfoGetsSilence)

@@ -11,17 +11,18 @@ namespace ExpectedPlugin
     inline constexpr const char* vst3BundlePath = TIKKO_VST3_PATH;
     inline constexpr const char* vst3BinaryInBundle = "/Contents/x86_64-linux/tikko.so";
 
-    /** Whether the processor offers a window. Flip this when the editor is switched on: the VST 2
-        flag check follows it, and window checks belong behind it. */
-    inline constexpr bool hasEditor = false;
+    /** Whether the processor offers a window: the VST 2 has-editor flag and the framework host's
+        hasEditor() follow it. */
+    inline constexpr bool hasEditor = true;
 
     inline constexpr const char* name = "tikko";
     inline constexpr const char* maker = "Morvane";
     inline constexpr const char* versionString = "1.1.1";
-    /** The framework's VST 2 wrapper reports the version code itself (65793) as the effect's
-        version and for effGetVendorVersion, not 111: its decimal encoding applies only below
-        major version 1. Change this if the build is made to report 111. */
-    inline constexpr int vst2Version = 0x010101;
+    /** The VST 2 effect's version field, which the build sets to 111 on its own. */
+    inline constexpr int vst2EffectVersion = 111;
+    /** What the VST 2 wrapper answers to effGetVendorVersion: the version code itself (65793),
+        since the framework's decimal encoding applies only below major version 1. */
+    inline constexpr int vst2VendorVersion = 0x010101;
     inline constexpr std::int32_t versionCode = 0x010101;
     inline constexpr std::int32_t uniqueId = ('M' << 24) | ('V' << 16) | ('T' << 8) | 'K';
     inline constexpr const char* url = "https://morvane.example";
@@ -30,13 +31,11 @@ namespace ExpectedPlugin
     inline constexpr const char* componentClassId = "5653544D56544B74696B6B6F00000000";
     inline constexpr const char* controllerClassId = "5653454D56544B74696B6B6F00000000";
 
-    /** The VST 3 wrapper's description of the multiplier and of its own bypass parameter. The
-        build doesn't set JUCE_FORCE_USE_LEGACY_PARAM_IDS, so the wrapper derives the ID from a
-        hash of the parameter's identifier "0" instead of using the index; nor
-        JUCE_FORCE_LEGACY_PARAMETER_AUTOMATION_TYPE, so it describes the index-based parameter as
-        continuous, with a step count of 0 rather than 25. */
-    inline constexpr unsigned vst3MultiplierId = 48;
-    inline constexpr int vst3MultiplierStepCount = 0;
+    /** The VST 3 wrapper's description of the multiplier and of its own bypass parameter. With
+        legacy parameter IDs the multiplier's ID is its index, and with the legacy automation type
+        the wrapper passes on the processor's 26 steps as a step count of 25. */
+    inline constexpr unsigned vst3MultiplierId = 0;
+    inline constexpr int vst3MultiplierStepCount = 25;
     inline constexpr unsigned vst3BypassId = 1;
 
     inline constexpr int numOutputs = 2;

@@ -17,18 +17,21 @@
 //   IdentityTests   VST 2 effect fields, flags, opcodes 35/45/47/48/49, tail, program, MIDI
 //                   capabilities, output pins, no effect for host version 0; VST 3 exports,
 //                   factory info, both classes (IDs, categories, flags, versions, cardinality),
-//                   buses, sample sizes, tail, units and program list; the framework host's scan
-//                   and instance answers.
+//                   buses, sample sizes, tail, units and program list, the editor view; the
+//                   framework host's scan and instance answers.
 //   AudioTests      "4 ppqn" over two bars in irregular blocks, a jump back at a loop end, a spread
-//                   of settings against the reference, on every host path; silence when stopped
-//                   (VST 2; VST 3 disabled, see there) and without time info (VST 2); VST 3 pre-roll.
+//                   of settings against the reference, silence when stopped, on every host path;
+//                   silence without time info (VST 2); VST 3 pre-roll.
 //   ParameterTests  automation taking effect in its block, the value 1.0, texts, on every path;
 //                   VST 2 opcodes and get/set; VST 3 parameter infos, Bypass, texts for any value,
 //                   the last queued point of a block; the framework host's parameter objects.
-//   StateTests      the VST 2 chunk and the VST 3 component-state layout; every setting round-tripping
-//                   into a fresh instance; damaged states leaving a running instance unchanged;
-//                   VST 3 streams cut where the wrapper copes (cuts inside its headers: disabled).
+//   StateTests      the 55-byte VST 2 chunk and the VST 3 component-state layout; every setting
+//                   round-tripping into a fresh instance; damaged states leaving a running instance
+//                   unchanged; VST 3 streams cut where the wrapper copes (not inside its headers).
 //   LifecycleTests  50 instances in a row and 16 side by side with their own settings, per path.
+//
+// The plug-in windows are checked by TikkoWindowTests (WindowTestMain.cpp), which needs an X
+// server of its own; this program needs no display.
 //
 // To add a check for every host, write a TEST_P on a HostedPluginTest subclass and instantiate it
 // with TIKKO_INSTANTIATE_FOR_EVERY_HOST; anything format-specific goes beside the others of its file.

@@ -6,6 +6,7 @@
 #include "Vst3RawHost.h"
 
 #include <pluginterfaces/base/smartpointer.h>
+#include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST_F (Vst2Identity, EffectDescribesAStereoSynthWithOneParameterAndChunks)
 {
     EXPECT_EQ (effect->magic, kEffectMagic);
     EXPECT_EQ (effect->uniqueID, ExpectedPlugin::uniqueId);
-    EXPECT_EQ (effect->version, ExpectedPlugin::vst2Version);
+    EXPECT_EQ (effect->version, ExpectedPlugin::vst2EffectVersion);
     EXPECT_EQ (effect->numInputs, 0);
     EXPECT_EQ (effect->numOutputs, ExpectedPlugin::numOutputs);
     EXPECT_EQ (effect->numPrograms, 1);
@@ -63,7 +64,7 @@ TEST_F (Vst2Identity, OpcodesGiveNamesVersionCategoryAndNoTail)
     EXPECT_EQ (instance->getString (effGetEffectName), ExpectedPlugin::name);
     EXPECT_EQ (instance->getString (effGetProductString), ExpectedPlugin::name);
     EXPECT_EQ (instance->getString (effGetVendorString), ExpectedPlugin::maker);
-    EXPECT_EQ (instance->dispatch (effGetVendorVersion), ExpectedPlugin::vst2Version);
+    EXPECT_EQ (instance->dispatch (effGetVendorVersion), ExpectedPlugin::vst2VendorVersion);
     EXPECT_EQ (instance->dispatch (effGetTailSizeInVst24), 0);
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
     EXPECT_EQ (instance->dispatch (effGetTailSize), 0);
@@ -275,6 +276,25 @@ TEST (Vst3Controller, HasARootUnitAndOneUnnamedProgram)
     Vst::String128 programName {};
     ASSERT_EQ (units->getProgramName (list.id, 0, programName), kResultTrue);
     EXPECT_EQ (toUtf8 (programName), "");
+}
+
+TEST (Vst3Controller, CreatesOneEditorViewForX11Windows)
+{
+    ASSERT_NE (getSharedVst3Module().getFactory(), nullptr) << getSharedVst3Module().getError();
+    Vst3RawInstance instance (getSharedVst3Module());
+    ASSERT_TRUE (instance.isValid());
+
+    IPtr<IPlugView> view (instance.getController()->createView (Vst::ViewType::kEditor), false);
+    ASSERT_TRUE (view != nullptr);
+    EXPECT_EQ (view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID), kResultTrue);
+    EXPECT_EQ (view->isPlatformTypeSupported (kPlatformTypeHWND), kResultFalse);
+    EXPECT_EQ (view->canResize(), kResultFalse);
+
+    // The processor has one editor at a time, and there is no view of another type.
+    IPtr<IPlugView> second (instance.getController()->createView (Vst::ViewType::kEditor), false);
+    EXPECT_EQ (second, nullptr);
+    IPtr<IPlugView> other (instance.getController()->createView ("other"), false);
+    EXPECT_EQ (other, nullptr);
 }
 
 //==============================================================================

@@ -187,12 +187,10 @@ TEST (JuceVst3Hosting, ParametersAreTheMultiplierAndTheWrappersBypass)
     const auto& multiplier = *parameters[0];
     EXPECT_EQ (multiplier.getName (100), "Multiplier");
     EXPECT_EQ (multiplier.getLabel(), "");
-    // The framework's host counts the steps as the wrapper's step count plus one, and takes a step
-    // count of 0 for a continuous parameter.
-    const auto discrete = ExpectedPlugin::vst3MultiplierStepCount > 0;
-    EXPECT_EQ (multiplier.getNumSteps(), discrete ? ExpectedPlugin::vst3MultiplierStepCount + 1
-                                                  : juce::AudioProcessor::getDefaultNumParameterSteps());
-    EXPECT_EQ (multiplier.isDiscrete(), discrete);
+    // The framework's host counts the steps as the wrapper's step count plus one.
+    EXPECT_EQ (multiplier.getNumSteps(), ExpectedPlugin::vst3MultiplierStepCount + 1);
+    EXPECT_EQ (multiplier.getNumSteps(), ExpectedPlugin::numMultipliers);
+    EXPECT_TRUE (multiplier.isDiscrete());
     EXPECT_TRUE (multiplier.isAutomatable());
     EXPECT_FLOAT_EQ (multiplier.getDefaultValue(), valueForIndex (7));
     EXPECT_FLOAT_EQ (multiplier.getValue(), valueForIndex (7));

@@ -44,6 +44,12 @@ namespace
     {
         return { bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t> (size) };
     }
+
+    constexpr size_t newInstanceChunkSize = 55;
+
+    /** What the VST 3 wrapper writes behind the processor's chunk: 8 zero bytes, its bypass state
+        as a 29-byte value tree, that size as 8 bytes and the 15 characters "JUCEPrivateData". */
+    constexpr size_t wrapperTrailerSize = 8 + 29 + 8 + 15;
 }
 
 //==============================================================================
@@ -61,10 +67,7 @@ TEST (Vst2State, ChunkIsTheProcessorsOwnLayout)
     EXPECT_EQ (readSettings (chunk), (SavedSettings { 1, 7, "1.0" }));
 }
 
-// Disabled while the processor hands its element to the framework's copyXmlToBinary, which in this
-// framework version writes an XML declaration and a space before the element: a new instance's
-// chunk is 94 bytes (length field 0x55) instead of 55. Enable it with the processor's fix.
-TEST (Vst2State, DISABLED_NewInstanceHandsTheHostThe55ByteChunk)
+TEST (Vst2State, NewInstanceHandsTheHostThe55ByteChunk)
 {
     ASSERT_NE (getSharedVst2Module().getEntryPoint(), nullptr) << getSharedVst2Module().getError();
     Vst2Instance instance (getSharedVst2Module());
@@ -75,6 +78,7 @@ TEST (Vst2State, DISABLED_NewInstanceHandsTheHostThe55ByteChunk)
     expected.insert (expected.end(), text.begin(), text.end());
     expected.push_back (0);
 
+    ASSERT_EQ (expected.size(), newInstanceChunkSize);
     EXPECT_EQ (instance.getChunk(), expected);
 }
 
@@ -103,14 +107,16 @@ TEST (Vst3State, ComponentStateCarriesTheProcessorsChunkBehindVst2Headers)
     EXPECT_EQ (readBigEndian (state, bank + 16), static_cast<std::uint32_t> (ExpectedPlugin::uniqueId));
     EXPECT_EQ (readBigEndian (state, bank + 20), static_cast<std::uint32_t> (ExpectedPlugin::versionCode));
 
-    // The bank's content is everything after its header: the processor's chunk and, behind it,
-    // the wrapper's private data (its bypass state), so its size is more than the chunk's.
-    const auto contentSize = readBigEndian (state, bank + bankContentSizeOffset);
-    EXPECT_EQ (contentSize, state.size() - processorChunkOffset);
+    // The bank's content is everything after its header: the processor's 55-byte chunk and,
+    // behind it, the wrapper's private data (its bypass state).
+    const auto contentSize = newInstanceChunkSize + wrapperTrailerSize;
+    EXPECT_EQ (state.size(), processorChunkOffset + contentSize);
+    EXPECT_EQ (readBigEndian (state, bank + bankContentSizeOffset), contentSize);
     EXPECT_EQ (readBigEndian (state, bank + 4), bankHeaderSize - 8 + contentSize);
-    EXPECT_GT (contentSize, vst2Chunk.size());
+    EXPECT_EQ (asText ({ state.end() - 15, state.end() }), "JUCEPrivateData");
 
     // Both deliverables save the very same processor chunk.
+    ASSERT_EQ (vst2Chunk.size(), newInstanceChunkSize);
     EXPECT_EQ (extractProcessorChunk (state), vst2Chunk);
 }
 
@@ -216,10 +222,18 @@ namespace
 
 TEST_F (Vst3Truncation, StateCutBeforeTheHeadersOrInsideTheChunkChangesNothing)
 {
-    // The wrapper reads "VstW" only from 4 bytes on, and checks nothing else of the 176 header
-    // bytes; from there on it cuts the chunk to the bytes present.
-    for (const auto size : { size_t { 1 }, size_t { 3 }, processorChunkOffset, processorChunkOffset + 4,
-                             processorChunkOffset + 8, processorChunkOffset + 20, chunkEnd - 6 })
+    // The wrapper reads "VstW" only from 4 bytes on; once the 176 header bytes are there it cuts
+    // the processor's chunk to the bytes present. The cuts inside the chunk are those that the
+    // damaged-state check above shows the processor refusing (in the magic, after its header, in
+    // the tag, in an attribute name, in the last value).
+    //
+    // Not tested: cuts from 4 to 175 bytes, inside the wrapper's headers. The wrapper reads the
+    // VstW and bank headers without checking the size, so it reads past the host's buffer and,
+    // below 176 bytes, hands the processor a negative size: a fault of the framework's wrapper
+    // that the plug-in can't guard against, which crashes or reads garbage in the test process.
+    for (const auto size : { size_t { 1 }, size_t { 3 }, processorChunkOffset, processorChunkOffset + 3,
+                             processorChunkOffset + 8, processorChunkOffset + 12, processorChunkOffset + 30,
+                             chunkEnd - 6 })
     {
         instance->setState (truncated (otherState, size));
         EXPECT_EQ (instance->getComponentState(), before) << "state cut to " << size << " bytes";
@@ -231,18 +245,4 @@ TEST_F (Vst3Truncation, StateCutInsideTheWrappersTrailerStillRestoresTheSettings
     // The processor's chunk is whole and the wrapper's private trailer, being cut, isn't found.
     instance->setState (truncated (otherState, otherState.size() - 2));
     EXPECT_EQ (readSettings (extractProcessorChunk (instance->getComponentState())), (SavedSettings { 24, 10, "1.0" }));
-}
-
-// Disabled: the wrapper reads the VstW and bank headers without checking the size, so a state
-// cut anywhere from 4 to 175 bytes makes it read past the host's buffer (and, below 176 bytes,
-// pass the processor a negative size). Run it under valgrind to see the invalid reads:
-//   valgrind build/tests/host/TikkoHostTests --gtest_also_run_disabled_tests
-//            --gtest_filter='Vst3Truncation.DISABLED_*'
-TEST_F (Vst3Truncation, DISABLED_StateCutInsideTheHeadersReadsPastTheBuffer)
-{
-    for (size_t size = 4; size < processorChunkOffset; ++size)
-    {
-        instance->setState (truncated (otherState, size));
-        EXPECT_EQ (instance->getComponentState(), before) << "state cut to " << size << " bytes";
-    }
 }
