@@ -42,8 +42,8 @@ namespace
     // this is rejected before it is parsed. The processor's own document has one element.
     constexpr int maxMarkupInState = 64;
 
-    // A document type declaration lets the parser expand entities that refer to each other,
-    // without bound; the processor's documents never have one.
+    // A document type declaration lets the parser expand entities declared in it into further
+    // text and markup; the processor's documents never have one, so none is parsed at all.
     bool isSafeToParse (const char* text, size_t length) noexcept
     {
         int markupCount = 0;
