@@ -18,7 +18,7 @@ jobs="$(nproc)"
 
 packages=(cmake ninja-build g++ pkg-config juce-modules-source fst-dev)
 if [[ "$mode" == "test" ]]; then
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils fonts-dejavu-core)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils libxtst-dev fonts-dejavu-core)
 fi
 
 missing=()

@@ -52,6 +52,8 @@ namespace
             instance.setChunk (chunk.data(), chunk.size());
         }
 
+        Vst2Instance* getVst2Instance() override { return &instance; }
+
     private:
         Vst2Instance instance;
     };
@@ -191,6 +193,8 @@ namespace
         {
             instance.setState (StateChunks::makeVst3State (chunk));
         }
+
+        Vst3RawInstance* getVst3RawInstance() override { return &instance; }
 
     private:
         Vst3RawInstance instance;

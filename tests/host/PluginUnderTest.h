@@ -18,6 +18,9 @@ enum class HostPath
 
 std::string toString (HostPath);
 
+class Vst2Instance;
+class Vst3RawInstance;
+
 inline const std::vector<HostPath> allHostPaths { HostPath::vst2OwnHost, HostPath::vst3JuceHosting, HostPath::vst3Raw };
 
 /** One plug-in instance, created, prepared for 44,100 Hz and started by one host path, driven
@@ -49,6 +52,11 @@ public:
 
     /** Restores a saved state holding the given processor chunk, in this format's own layout. */
     virtual void restoreProcessorChunk (const StateChunks::Bytes& chunk) = 0;
+
+    /** The harness's own host behind a path that has one, for checks that need its other calls
+        (the plug-in window); nullptr on the other paths. */
+    virtual Vst2Instance* getVst2Instance()         { return nullptr; }
+    virtual Vst3RawInstance* getVst3RawInstance()   { return nullptr; }
 
     /** Sets the pulse rate and the multiplier through a saved state (hosts have no other way). */
     void restoreSettings (std::uint32_t pulseRateSetting, int multiplierIndex)
