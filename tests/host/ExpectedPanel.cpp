@@ -1,5 +1,7 @@
 #include "ExpectedPanel.h"
 
+#include "ExpectedPlugin.h"
+
 namespace ExpectedPanel
 {
     namespace
@@ -76,16 +78,18 @@ namespace ExpectedPanel
         g.drawImageAt (look.playing ? pictures.lampGreen : pictures.lampOff, playingLamp.getX(), playingLamp.getY());
         g.drawImageAt (look.looping ? pictures.lampAmber : pictures.lampOff, loopingLamp.getX(), loopingLamp.getY());
 
+        const auto frameSize = pictures.knobStrip.getWidth();
         g.drawImage (pictures.knobStrip, knob.getX(), knob.getY(), knob.getWidth(), knob.getHeight(),
-                     0, look.knobFrame * 80, 80, 80);
+                     0, look.knobFrame * frameSize, frameSize, frameSize);
         return image;
     }
 
     int knobFrameFor (int multiplierIndex)
     {
-        const auto position = static_cast<double> (static_cast<float> (multiplierIndex) / 26.0f);
-        const auto proportion = position / (25.0 / 26.0);
-        return static_cast<int> (127.0 * proportion);
+        constexpr auto count = static_cast<double> (ExpectedPlugin::numMultipliers);
+        const auto position = static_cast<double> (ExpectedPlugin::valueForIndex (multiplierIndex));
+        const auto proportion = position / ((count - 1.0) / count);
+        return static_cast<int> ((knobFrameCount - 1) * proportion);
     }
 
     double meanDifference (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)

@@ -19,6 +19,7 @@ namespace ExpectedPanel
     inline const juce::Rectangle<int> loopingLamp { 18, 121, 20, 20 };
     inline const juce::Rectangle<int> knob { 110, 73, 80, 80 };
     inline const juce::Rectangle<int> label { 110, 150, 80, 24 };
+    inline constexpr int knobFrameCount = 128;
 
     /** The key in the middle of a button picture, and the disc of a lamp picture. */
     inline juce::Rectangle<int> keyOf (juce::Rectangle<int> button) { return { button.getX() + 8, button.getY() + 8, 18, 18 }; }
@@ -45,8 +46,8 @@ namespace ExpectedPanel
     /** The panel as the framework should draw it for the look. */
     juce::Image render (const Look& look);
 
-    /** The knob's frame for a multiplier index: its position index / 26 on a range up to 25 / 26,
-        over the strip's 128 frames, truncated. */
+    /** The knob's frame for a multiplier index: its position, the parameter value, on a range up
+        to 25 / 26, over the strip's 128 frames, truncated. */
     int knobFrameFor (int multiplierIndex);
 
     /** The mean over the area's pixels of the largest difference of a colour channel (0 to 255). */

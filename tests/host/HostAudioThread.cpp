@@ -1,5 +1,7 @@
 #include "HostAudioThread.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <vector>
 
@@ -29,6 +31,7 @@ void HostAudioThread::stop()
 
 void HostAudioThread::run()
 {
+    threadId = static_cast<int> (gettid());
     SimulatedTransport transport;
     std::vector<float> clock (static_cast<size_t> (blockSize)), reset (clock);
 
@@ -48,4 +51,6 @@ void HostAudioThread::run()
         due += blockDuration;
         std::this_thread::sleep_until (due);
     }
+
+    threadId = 0;
 }

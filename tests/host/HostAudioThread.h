@@ -26,6 +26,9 @@ public:
 
     std::int64_t getBlocksProcessed() const noexcept { return blocksProcessed.load(); }
 
+    /** The kernel's ID of the thread while it runs, else 0. */
+    int getThreadId() const noexcept { return threadId.load(); }
+
 private:
     void run();
 
@@ -33,5 +36,6 @@ private:
     const int blockSize;
     std::atomic<bool> shouldStop { false };
     std::atomic<std::int64_t> blocksProcessed { 0 };
+    std::atomic<int> threadId { 0 };
     std::thread thread;
 };

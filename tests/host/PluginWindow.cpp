@@ -105,21 +105,26 @@ void Vst2PluginWindow::close()
 
 void Vst2PluginWindow::runEventsFor (std::chrono::milliseconds duration)
 {
-    const auto deadline = std::chrono::steady_clock::now() + duration;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + duration;
 
     // The plug-in runs a message thread of its own and takes the host's thread over only
-    // during the editor calls, so idling is all a host has to do.
-    for (;;)
+    // during the editor calls, so idling at the host's pace is all a host has to do.
+    for (auto now = Clock::now(); now < deadline; now = Clock::now())
     {
-        if (opened)
-            instance.dispatch (effEditIdle);
-
-        const auto now = std::chrono::steady_clock::now();
-
-        if (now >= deadline)
+        if (! opened)
+        {
+            std::this_thread::sleep_until (deadline);
             return;
+        }
 
-        std::this_thread::sleep_for (std::min<std::chrono::steady_clock::duration> (idleInterval, deadline - now));
+        if (now - lastIdle >= idleInterval)
+        {
+            instance.dispatch (effEditIdle);
+            lastIdle = now;
+        }
+
+        std::this_thread::sleep_until (std::min (deadline, lastIdle + idleInterval));
     }
 }
 

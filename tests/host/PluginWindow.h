@@ -76,6 +76,7 @@ private:
     Vst2Instance& instance;
     ERect editorRect {};
     bool opened = false;
+    std::chrono::steady_clock::time_point lastIdle;
 };
 
 //==============================================================================

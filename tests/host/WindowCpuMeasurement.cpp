@@ -12,6 +12,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace
 {
@@ -45,7 +46,7 @@ namespace
         std::string field;
         double user = 0.0, system = 0.0;
 
-        // After the name: state is field 3, utime field 14 and stime field 15.
+        // After the name: the state is field 3, utime field 14 and stime field 15.
         for (int index = 3; index <= 15 && (fields >> field); ++index)
         {
             if (index == 14)
@@ -65,20 +66,27 @@ namespace
         return line;
     }
 
-    /** CPU seconds of this process's live threads, summed by thread name. */
-    std::map<std::string, double> threadCpuSeconds()
+    /** CPU seconds of this process's live threads by role. The host's own two threads are known
+        by their IDs; every other thread is the plug-in's. The framework's longer thread names
+        don't fit the kernel's 15 characters, so those threads keep the name of the program. */
+    std::map<std::string, double> threadCpuSeconds (int audioThreadId)
     {
-        std::map<std::string, double> byName;
+        std::map<std::string, double> byRole;
         std::error_code error;
 
         for (const auto& task : std::filesystem::directory_iterator ("/proc/self/task", error))
         {
+            const auto id = std::stoi (task.path().filename().string());
             std::string name;
             const auto seconds = cpuSecondsFromStat (readFirstLine (task.path() / "stat"), &name);
-            byName[name] += seconds;
+
+            const auto role = id == getpid()        ? std::string ("host UI thread")
+                            : id == audioThreadId   ? std::string ("host audio thread")
+                                                    : "plug-in \"" + name + "\"";
+            byRole[role] += seconds;
         }
 
-        return byName;
+        return byRole;
     }
 
     double otherProcessCpuSeconds (pid_t process)
@@ -93,9 +101,10 @@ namespace
         bool playing;
     };
 
-    void measurePhase (const std::string& format, const Phase& phase, PluginWindow& window, double seconds, pid_t xServer)
+    void measurePhase (const char* format, const Phase& phase, PluginWindow& window, const HostAudioThread& audio,
+                       double seconds, pid_t xServer)
     {
-        const auto threadsBefore = threadCpuSeconds();
+        const auto threadsBefore = threadCpuSeconds (audio.getThreadId());
         const auto processBefore = processCpuSeconds();
         const auto serverBefore = otherProcessCpuSeconds (xServer);
         const auto start = Clock::now();
@@ -109,22 +118,36 @@ namespace
         std::cout << std::left << std::setw (8) << format << std::setw (16) << phase.name << std::right << std::fixed
                   << std::setprecision (1) << std::setw (9) << process << " %" << std::setw (11) << server << " %   ";
 
-        // Threads that ended during the phase count in the process's figure only.
-        for (const auto& [name, secondsNow] : threadCpuSeconds())
+        // Threads that start and end within the phase count in the process's figure only.
+        for (const auto& [role, secondsNow] : threadCpuSeconds (audio.getThreadId()))
         {
-            const auto found = threadsBefore.find (name);
+            const auto found = threadsBefore.find (role);
             const auto share = (secondsNow - (found != threadsBefore.end() ? found->second : 0.0)) / wall * 100.0;
 
-            if (share >= 0.5)
-                std::cout << name << " " << std::setprecision (1) << share << " %  ";
+            if (share >= 0.1)
+                std::cout << role << " " << std::setprecision (1) << share << " %; ";
         }
 
         std::cout << std::endl;
     }
 }
 
-int measureWindowCpu (double secondsPerPhase, pid_t xServer)
+int measureWindowCpu (double secondsPerPhase, const std::string& formats, pid_t xServer)
 {
+    std::vector<HostPath> paths;
+
+    if (formats == "vst2" || formats == "both")
+        paths.push_back (HostPath::vst2OwnHost);
+
+    if (formats == "vst3" || formats == "both")
+        paths.push_back (HostPath::vst3Raw);
+
+    if (paths.empty() || secondsPerPhase <= 0.0)
+    {
+        std::cerr << "usage: --measure-cpu [seconds per phase] [vst2|vst3|both]" << std::endl;
+        return 2;
+    }
+
     X11Session session;
 
     if (! session.isOpen())
@@ -136,11 +159,11 @@ int measureWindowCpu (double secondsPerPhase, pid_t xServer)
     std::cout << "CPU time per second of wall-clock time, in % of one core, over " << secondsPerPhase
               << " s per phase (audio: 512-sample blocks at 44.1 kHz, paced in real time)\n"
               << std::left << std::setw (8) << "format" << std::setw (16) << "phase" << std::right << std::setw (11)
-              << "host" << std::setw (13) << "X server" << "   busiest threads of the host\n";
+              << "host" << std::setw (13) << "X server" << "   threads of the host\n";
 
     constexpr Phase phases[] { { "window closed", false, false }, { "open, idle", true, false }, { "open, playing", true, true } };
 
-    for (const auto path : { HostPath::vst2OwnHost, HostPath::vst3Raw })
+    for (const auto path : paths)
     {
         std::string error;
         auto plugin = PluginUnderTest::create (path, error);
@@ -152,7 +175,7 @@ int measureWindowCpu (double secondsPerPhase, pid_t xServer)
             return 1;
         }
 
-        const auto format = path == HostPath::vst2OwnHost ? "VST 2" : "VST 3";
+        const auto* format = path == HostPath::vst2OwnHost ? "VST 2" : "VST 3";
 
         for (const auto& phase : phases)
         {
@@ -169,12 +192,14 @@ int measureWindowCpu (double secondsPerPhase, pid_t xServer)
             }
 
             HostAudioThread audio (*plugin);
-            audio.playing = phase.playing;
 
             if (phase.playing)
+            {
                 audio.start();
+                window->runEventsUntil ([&audio] { return audio.getThreadId() != 0; }, std::chrono::seconds (5));
+            }
 
-            measurePhase (format, phase, *window, secondsPerPhase, xServer);
+            measurePhase (format, phase, *window, audio, secondsPerPhase, xServer);
         }
 
         window->close();

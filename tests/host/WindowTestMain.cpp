@@ -16,8 +16,8 @@
 //
 // Screenshots of every check go to the build's tests/host/screenshots folder.
 //
-//   TikkoWindowTests --measure-cpu [seconds]   measures what an open window costs instead of
-//                                              testing (tools/measure-window-cpu.sh runs it).
+//   TikkoWindowTests --measure-cpu [seconds] [vst2|vst3|both]
+//       measures what an open window costs instead of testing (tools/measure-window-cpu.sh).
 #include "WindowCpuMeasurement.h"
 #include "XvfbServer.h"
 
@@ -49,7 +49,7 @@ int main (int argc, char** argv)
     setenv ("DISPLAY", server.getDisplayName().c_str(), 1);
 
     if (argc > 1 && std::string (argv[1]) == "--measure-cpu")
-        return measureWindowCpu (argc > 2 ? std::atof (argv[2]) : 5.0, server.getProcessId());
+        return measureWindowCpu (argc > 2 ? std::atof (argv[2]) : 5.0, argc > 3 ? argv[3] : "both", server.getProcessId());
 
     return RUN_ALL_TESTS();
 }

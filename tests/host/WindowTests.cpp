@@ -4,10 +4,9 @@
 // changing the clock, a host parameter change moving the knob, and a hundred openings.
 #include "ExpectedPanel.h"
 #include "HostAudioThread.h"
+#include "HostedPluginTest.h"
 #include "PluginWindow.h"
 #include "Vst3RawHost.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
@@ -166,11 +165,6 @@ protected:
     std::unique_ptr<PluginWindow> window;
 };
 
-inline std::string windowHostName (const testing::TestParamInfo<HostPath>& info)
-{
-    return toString (info.param);
-}
-
 //==============================================================================
 class PluginWindowOnEveryFormat : public PluginWindowTest {};
 
@@ -250,7 +244,7 @@ TEST_P (PluginWindowOnEveryFormat, HostParameterChangeMovesTheKnobAtTheNextPaint
     ASSERT_EQ (frameAfter, 101);
 
     // A host's automation: the VST 3 path queues it for the next block too, as hosts do.
-    plugin->automateMultiplier (static_cast<float> (newIndex) / 26.0f);
+    plugin->automateMultiplier (ExpectedPlugin::valueForIndex (newIndex));
     TransportState stopped;
     stopped.playing = false;
     std::vector<float> clock (64), reset (64);
@@ -347,7 +341,7 @@ TEST_P (PluginWindowOnEveryFormat, OpeningAndClosingAHundredTimesChangesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (BothFormats, PluginWindowOnEveryFormat,
-                          testing::Values (HostPath::vst2OwnHost, HostPath::vst3Raw), windowHostName);
+                          testing::Values (HostPath::vst2OwnHost, HostPath::vst3Raw), hostPathName);
 
 //==============================================================================
 class Vst3Window : public PluginWindowTest {};
@@ -381,7 +375,7 @@ TEST_P (Vst3Window, ViewIs300By200AndCorrectsEveryOtherSize)
     EXPECT_TRUE (waitForLook ({}, "view-in-a-larger-frame"));
 }
 
-INSTANTIATE_TEST_SUITE_P (Vst3, Vst3Window, testing::Values (HostPath::vst3Raw), windowHostName);
+INSTANTIATE_TEST_SUITE_P (Vst3, Vst3Window, testing::Values (HostPath::vst3Raw), hostPathName);
 
 //==============================================================================
 class Vst2Window : public PluginWindowTest {};
@@ -397,4 +391,4 @@ TEST_P (Vst2Window, EditorRectangleIs300By200)
     EXPECT_EQ (rect.bottom, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P (Vst2, Vst2Window, testing::Values (HostPath::vst2OwnHost), windowHostName);
+INSTANTIATE_TEST_SUITE_P (Vst2, Vst2Window, testing::Values (HostPath::vst2OwnHost), hostPathName);
