@@ -70,8 +70,8 @@ namespace
     constexpr juce::uint32 xmlChunkMagic = 0x21324356; // "VC2!" read as little-endian
     constexpr int xmlChunkHeaderSize = 8;
 
-    /** Checks the text that the framework's XML chunk reader would parse, with the same
-        rules for finding it. */
+    /** Whether a state chunk may go to the framework's XML chunk reader, which finds the text by
+        the same rules. Chunks that it rejects by itself pass. */
     bool isStateChunkSafeToParse (const void* data, int sizeInBytes) noexcept
     {
         if (data == nullptr || sizeInBytes <= xmlChunkHeaderSize
@@ -83,8 +83,13 @@ namespace
         if (textLength <= 0)
             return true;
 
-        return isSafeToParse (static_cast<const char*> (data) + xmlChunkHeaderSize,
-                              static_cast<size_t> (juce::jmin (sizeInBytes - xmlChunkHeaderSize, textLength)));
+        // A chunk cut short of the length it records is damaged. The parser would still accept
+        // what is left (an element cut inside its attributes reads as one without them), and
+        // the restore would put defaults in place of the settings that were lost.
+        if (textLength > sizeInBytes - xmlChunkHeaderSize)
+            return false;
+
+        return isSafeToParse (static_cast<const char*> (data) + xmlChunkHeaderSize, static_cast<size_t> (textLength));
     }
 }
 

@@ -162,6 +162,10 @@ namespace
             RejectedChunk { "LengthMinusOne", makeChunk (ownDocument, -1) },
             RejectedChunk { "LengthMostNegative", makeChunk (ownDocument, std::numeric_limits<std::int32_t>::min()) },
             RejectedChunk { "LengthCutsTheText", makeChunk (ownDocument, 20) },
+            // Chunks cut short of their recorded length, which the parser would read as
+            // shorter documents: one without attributes, and one without its end.
+            RejectedChunk { "CutInsideTheAttributes", firstBytes (validChunk, 8 + std::string ("<Tikko ppqn=").size()) },
+            RejectedChunk { "CutBeforeTheEnd", firstBytes (validChunk, validChunk.size() - 3) },
             RejectedChunk { "UnterminatedValue", makeChunk ("<Tikko ppqn=\"24/>") },
             RejectedChunk { "MismatchedNesting", makeChunk ("<Tikko ppqn=\"24\" multiplier=\"3\"><a></Tikko>") },
             RejectedChunk { "UnclosedWithText", makeChunk ("<Tikko ppqn=\"24\" multiplier=\"3\">text") },
