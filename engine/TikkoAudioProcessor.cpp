@@ -2,9 +2,7 @@
 
 #include "TikkoAudioProcessorEditor.h"
 
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <string>
 
 namespace
@@ -42,8 +40,9 @@ namespace
     // this is rejected before it is parsed. The processor's own document has one element.
     constexpr int maxMarkupInState = 64;
 
-    // A document type declaration lets the parser expand entities declared in it into further
-    // text and markup; the processor's documents never have one, so none is parsed at all.
+    /** Whether the framework's XML parser can be given this text: not too much markup, and no
+        document type declaration, whose entities the parser would expand into further text and
+        markup. The processor's own documents never have one. */
     bool isSafeToParse (const char* text, size_t length) noexcept
     {
         int markupCount = 0;
