@@ -1,8 +1,8 @@
 #include "TikkoAudioProcessor.h"
 
+#include "StateChunkReader.h"
 #include "TikkoAudioProcessorEditor.h"
 
-#include <cstring>
 #include <string>
 
 namespace
@@ -32,63 +32,6 @@ namespace
     juce::int64 wrappingDifference (juce::int64 a, juce::int64 b) noexcept
     {
         return static_cast<juce::int64> (static_cast<juce::uint64> (a) - static_cast<juce::uint64> (b));
-    }
-
-    // The framework's XML parser recurses once for every nested element, so a deeply nested
-    // document in a damaged or hostile project can overflow the calling thread's stack. Its
-    // depth can't exceed the number of '<' in the text, so a state text with more markup than
-    // this is rejected before it is parsed. The processor's own document has one element.
-    constexpr int maxMarkupInState = 64;
-
-    /** Whether the framework's XML parser can be given this text: not too much markup, and no
-        document type declaration, whose entities the parser would expand into further text and
-        markup. The processor's own documents never have one. */
-    bool isSafeToParse (const char* text, size_t length) noexcept
-    {
-        int markupCount = 0;
-
-        for (size_t i = 0; i < length && text[i] != 0; ++i)
-        {
-            if (text[i] != '<')
-                continue;
-
-            if (++markupCount > maxMarkupInState)
-                return false;
-
-            const auto remaining = length - i;
-            const auto isComment = remaining >= 4 && std::memcmp (text + i, "<!--", 4) == 0;
-            const auto isCData = remaining >= 9 && std::memcmp (text + i, "<![CDATA[", 9) == 0;
-
-            if (remaining >= 2 && text[i + 1] == '!' && ! isComment && ! isCData)
-                return false;
-        }
-
-        return true;
-    }
-
-    constexpr juce::uint32 xmlChunkMagic = 0x21324356; // "VC2!" read as little-endian
-    constexpr int xmlChunkHeaderSize = 8;
-
-    /** Whether a state chunk may go to the framework's XML chunk reader, which finds the text by
-        the same rules. Chunks that it rejects by itself pass. */
-    bool isStateChunkSafeToParse (const void* data, int sizeInBytes) noexcept
-    {
-        if (data == nullptr || sizeInBytes <= xmlChunkHeaderSize
-            || juce::ByteOrder::littleEndianInt (data) != xmlChunkMagic)
-            return true;
-
-        const auto textLength = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
-
-        if (textLength <= 0)
-            return true;
-
-        // A chunk cut short of the length it records is damaged. The parser would still accept
-        // what is left (an element cut inside its attributes reads as one without them), and
-        // the restore would put defaults in place of the settings that were lost.
-        if (textLength > sizeInBytes - xmlChunkHeaderSize)
-            return false;
-
-        return isSafeToParse (static_cast<const char*> (data) + xmlChunkHeaderSize, static_cast<size_t> (textLength));
     }
 }
 
@@ -305,7 +248,7 @@ void TikkoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     xml.writeTo (text, juce::XmlElement::TextFormat().singleLine().withoutHeader());
 
     juce::MemoryOutputStream chunk (destData, false);
-    chunk.writeInt (static_cast<int> (xmlChunkMagic));
+    chunk.writeInt (static_cast<int> (StateChunkReader::magic));
     chunk.writeInt (static_cast<int> (text.getDataSize()));
     chunk.write (text.getData(), text.getDataSize());
     chunk.writeByte (0);
@@ -313,21 +256,18 @@ void TikkoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TikkoAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (! isStateChunkSafeToParse (data, sizeInBytes))
-        return;
+    const auto settings = StateChunkReader::read (data, sizeInBytes);
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-
-    if (xml == nullptr || ! xml->hasTagName ("Tikko"))
+    if (! settings.has_value())
         return;
 
     // A missing or unreadable "ppqn" keeps the current setting: 0 would stop the clock.
-    const auto ppqn = static_cast<juce::uint32> (xml->getIntAttribute ("ppqn", 0));
+    const auto ppqn = settings->ppqn.value_or (0);
 
     if (ppqn != 0)
         pulseRateSetting.store (ppqn, std::memory_order_relaxed);
 
-    const auto index = static_cast<juce::uint32> (xml->getIntAttribute ("multiplier", static_cast<int> (defaultMultiplierIndex)));
+    const auto index = settings->multiplier.value_or (defaultMultiplierIndex);
 
     if (index < multipliers.size())
         multiplierIndex.store (index, std::memory_order_relaxed);

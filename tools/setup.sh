@@ -16,7 +16,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TIKKO_BUILD_DIR:-$root/build}"
 jobs="$(nproc)"
 
-packages=(cmake ninja-build g++ pkg-config juce-modules-source fst-dev)
+packages=(cmake ninja-build g++ pkg-config juce-modules-source fst-dev libexpat1-dev)
 if [[ "$mode" == "test" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils libxtst-dev fonts-dejavu-core)
 fi

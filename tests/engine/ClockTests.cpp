@@ -103,6 +103,61 @@ namespace
                               });
 
     //==============================================================================
+    struct DenominatorFigure
+    {
+        juce::AudioPlayHead::TimeSignature timeSignature;
+        size_t periodLength;
+        size_t high;
+        size_t low;
+    };
+
+    // 120 bpm at 44,100 Hz with setting 1 and multiplier "1": the pulse count per beat follows
+    // the denominator, so x/8 halves the period of x/4 and x/2 doubles it. Each numerator differs
+    // from its denominator, so a clock that read the numerator would give other periods.
+    const DenominatorFigure denominatorFigures[] {
+        { { 3, 8 }, 5513, 2757, 2756 },
+        { { 7, 8 }, 5513, 2757, 2756 },
+        { { 3, 4 }, 11025, 5513, 5512 },
+        { { 6, 2 }, 22050, 11025, 11025 },
+        { { 3, 2 }, 22050, 11025, 11025 },
+    };
+
+    class DenominatorFigures : public testing::TestWithParam<DenominatorFigure>
+    {
+    };
+
+    TEST_P (DenominatorFigures, SetThePeriod)
+    {
+        const auto& figure = GetParam();
+
+        TransportRig rig;
+        rig.timeSignature = figure.timeSignature;
+        ASSERT_EQ (rig.processor.pulseRateSetting.load(), 1u);
+        ASSERT_EQ (rig.processor.multipliers[rig.processor.multiplierIndex.load()].text, std::string ("1"));
+
+        const auto signal = rig.render (static_cast<int> (6 * figure.periodLength + 10), mixedBlocks);
+        const auto periods = completePeriods (signal.clock);
+        ASSERT_EQ (periods.size(), 6u);
+
+        for (size_t i = 0; i < periods.size(); ++i)
+        {
+            SCOPED_TRACE ("period " + std::to_string (i));
+            EXPECT_EQ (periods[i].start, i * figure.periodLength);
+            EXPECT_EQ (periods[i].high, figure.high);
+            EXPECT_EQ (periods[i].low, figure.low);
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (At44100,
+                              DenominatorFigures,
+                              testing::ValuesIn (denominatorFigures),
+                              [] (const auto& testInfo)
+                              {
+                                  return std::to_string (testInfo.param.timeSignature.numerator) + "_"
+                                       + std::to_string (testInfo.param.timeSignature.denominator);
+                              });
+
+    //==============================================================================
     /** A sample's time in whole nanoseconds as the clock defines it: the position as a double,
         times the microseconds per sample, times 1000, truncated. */
     juce::int64 sampleTimeNs (juce::int64 position, double sampleRate)
