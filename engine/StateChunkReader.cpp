@@ -20,7 +20,7 @@ namespace
     constexpr int headerSize = 8;
 
     // Earlier builds ignored a text with more than 64 '<' characters, so no document of more
-    // than 63 elements ever restored; such a document stays ignored. The processor's has one.
+    // than 63 elements ever restored; such a document stays ignored. The processor writes one.
     constexpr int maxElements = 63;
 
     juce::uint32 readLittleEndian (const unsigned char* bytes) noexcept

@@ -186,7 +186,7 @@ namespace
             RejectedChunk { "NotXml", makeChunk ("ppqn=24 multiplier=3") },
             RejectedChunk { "OtherTag", makeChunk ("<Tikker ppqn=\"24\" multiplier=\"3\" version=\"1.0\"/>") },
             RejectedChunk { "TagPrefix", makeChunk ("<Tikk ppqn=\"24\" multiplier=\"3\" version=\"1.0\"/>") },
-            // Beyond the markup that a document of ours could hold: 65 '<'.
+            // More elements than a restored document may hold: 64.
             RejectedChunk { "SixtyThreeChildren", makeChunk ("<Tikko ppqn=\"24\" multiplier=\"3\">" + repeat ("<c/>", 63) + "</Tikko>") },
             RejectedChunk { "DocumentType", makeChunk ("<!DOCTYPE Tikko>" + ownDocument) },
             RejectedChunk { "SelfReferencingEntity", makeChunk ("<!DOCTYPE Tikko [<!ENTITY a \"&a;\">]><Tikko ppqn=\"24\" multiplier=\"3\" version=\"&a;\"/>") },
@@ -279,7 +279,7 @@ namespace
             RestoredDocument { "ChildElements", "<Tikko ppqn=\"24\" multiplier=\"3\" version=\"1.0\"><a/><b x=\"1\"><c/></b></Tikko>", 24, 3 },
             RestoredDocument { "CommentAndCData", "<Tikko ppqn=\"24\" multiplier=\"3\"><!-- note --><![CDATA[<x>]]></Tikko>", 24, 3 },
             RestoredDocument { "XmlDeclaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + ownDocument, 24, 3 },
-            // 64 '<' in all: as much markup as a restored text may hold.
+            // 63 elements: as many as a restored document may hold.
             RestoredDocument { "SixtyTwoChildren", "<Tikko ppqn=\"24\" multiplier=\"3\">" + repeat ("<c/>", 62) + "</Tikko>", 24, 3 },
             // The layouts that earlier builds and the framework's own writer give.
             RestoredDocument { "EarlierBuildLayout", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n" + ownDocument + "\r\n", 24, 3 },
