@@ -6,6 +6,8 @@
 #include "JuceVst3Host.h"
 #include "Vst2Host.h"
 
+#include <algorithm>
+
 namespace
 {
     constexpr int twoBars = 176400;             // 120 bpm, 4/4, 44,100 Hz
@@ -139,6 +141,32 @@ TEST (Vst2Audio, HostWithoutTimeInfoGetsSilence)
     EXPECT_GT (instance.getTimeRequestCount(), 0);
     EXPECT_EQ (clock, std::vector<float> (1024, 0.0f));
     EXPECT_EQ (reset, std::vector<float> (1024, 0.0f));
+}
+
+TEST (Vst2Audio, BypassIsAcknowledgedAndSilencesTheOutputWhileTheHostPlays)
+{
+    ASSERT_NE (getSharedVst2Module().getEntryPoint(), nullptr) << getSharedVst2Module().getError();
+    Vst2Instance instance (getSharedVst2Module());
+    ASSERT_NE (instance.getEffect(), nullptr);
+    instance.start (44100.0, 1024);
+
+    // The processor has no input to pass through, so the framework's bypass leaves silence.
+    SimulatedTransport transport;
+    ASSERT_EQ (instance.dispatch (Vst2Abi::effSetBypass, 0, 1), 1);
+
+    std::vector<float> clock (1024, 0.375f), reset (clock);
+    instance.process (transport.state, clock.data(), reset.data(), 1024);
+    transport.advance (1024);
+
+    EXPECT_EQ (clock, std::vector<float> (1024, 0.0f));
+    EXPECT_EQ (reset, std::vector<float> (1024, 0.0f));
+
+    ASSERT_EQ (instance.dispatch (Vst2Abi::effSetBypass, 0, 0), 1);
+    instance.process (transport.state, clock.data(), reset.data(), 1024);
+
+    const auto isLevel = [] (float sample) { return sample == 1.0f || sample == -1.0f; };
+    EXPECT_TRUE (std::all_of (clock.begin(), clock.end(), isLevel));
+    EXPECT_TRUE (std::all_of (reset.begin(), reset.end(), isLevel));
 }
 
 //==============================================================================

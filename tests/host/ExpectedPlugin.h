@@ -18,11 +18,10 @@ namespace ExpectedPlugin
     inline constexpr const char* name = "tikko";
     inline constexpr const char* maker = "Morvane";
     inline constexpr const char* versionString = "1.1.1";
-    /** The VST 2 effect's version field, which the build sets to 111 on its own. */
+    /** The VST 2 effect's version field and its answer to effGetVendorVersion, both 111 for
+        version 1.1.1. */
     inline constexpr int vst2EffectVersion = 111;
-    /** What the VST 2 wrapper answers to effGetVendorVersion: the version code itself (65793),
-        since the framework's decimal encoding applies only below major version 1. */
-    inline constexpr int vst2VendorVersion = 0x010101;
+    inline constexpr int vst2VendorVersion = 111;
     inline constexpr std::int32_t versionCode = 0x010101;
     inline constexpr std::int32_t uniqueId = ('M' << 24) | ('V' << 16) | ('T' << 8) | 'K';
     inline constexpr const char* url = "https://morvane.example";

@@ -3,8 +3,9 @@
 // framework's format wrappers. It never links the plug-in's own code.
 //
 // Host paths (PluginUnderTest.h, HostedPlugins.cpp), each a PluginUnderTest so one test runs on all:
-//   Vst2OwnHost      Vst2Host.h: dlopen, VSTPluginMain, a callback answering version 2400 and the
-//                    test's VstTimeInfo, dispatcher opcodes, processReplacing. (The framework's own
+//   Vst2OwnHost      Vst2Host.h: dlopen, VSTPluginMain or "main", a callback answering version 2400
+//                    and the test's VstTimeInfo, dispatcher opcodes, processReplacing; the ABI's
+//                    numbers and pin record where fst has none or a shorter one. (The framework's own
 //                    VST 2 hosting can't be used: with fst's headers it overruns a heap buffer.)
 //   Vst3JuceHosting  JuceVst3Host.h: VST3PluginFormat, a play head the test moves, setValue for
 //                    automation, the framework host's "VST3PluginState" document for state.
@@ -14,14 +15,16 @@
 // What hosts must see (names, IDs, versions, the has-editor switch) is in ExpectedPlugin.h.
 //
 // Checks:
-//   IdentityTests   VST 2 effect fields, flags, opcodes 35/45/47/48/49, tail, program, MIDI
-//                   capabilities, output pins, no effect for host version 0; VST 3 exports,
+//   IdentityTests   VST 2 effect fields, flags, opcodes 35/45/47/48/49, tail, keys, MIDI channels,
+//                   program, MIDI capabilities, output pins, both entry points (version 111, no
+//                   effect for host version 0); VST 3 exports,
 //                   factory info, both classes (IDs, categories, flags, versions, cardinality),
 //                   buses, sample sizes, tail, units and program list, the editor view; the
 //                   framework host's scan and instance answers.
 //   AudioTests      "4 ppqn" over two bars in irregular blocks, a jump back at a loop end, a spread
 //                   of settings against the reference, silence when stopped, on every host path;
-//                   silence without time info (VST 2); VST 3 pre-roll.
+//                   silence without time info and when bypassed through opcode 44 (VST 2);
+//                   VST 3 pre-roll.
 //   ParameterTests  automation taking effect in its block, the value 1.0, texts, on every path;
 //                   VST 2 opcodes and get/set; VST 3 parameter infos, Bypass, texts for any value,
 //                   the last queued point of a block; the framework host's parameter objects.

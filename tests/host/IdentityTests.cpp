@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 using namespace Steinberg;
 
@@ -33,9 +34,6 @@ namespace
         std::unique_ptr<Vst2Instance> instance;
         AEffect* effect = nullptr;
     };
-
-    // The VST 2.4 opcode for the tail size; fst knows it by another number.
-    constexpr int effGetTailSizeInVst24 = 52;
 }
 
 TEST_F (Vst2Identity, EffectDescribesAStereoSynthWithOneParameterAndChunks)
@@ -57,7 +55,7 @@ TEST_F (Vst2Identity, EffectDescribesAStereoSynthWithOneParameterAndChunks)
     EXPECT_EQ ((flags & effFlagsHasEditor) != 0, ExpectedPlugin::hasEditor);
 }
 
-TEST_F (Vst2Identity, OpcodesGiveNamesVersionCategoryAndNoTail)
+TEST_F (Vst2Identity, OpcodesGiveNamesVersionAndCategory)
 {
     EXPECT_EQ (instance->dispatch (effGetPlugCategory), kPlugCategSynth);
     EXPECT_EQ (instance->dispatch (effGetPlugCategory), 2);
@@ -65,11 +63,47 @@ TEST_F (Vst2Identity, OpcodesGiveNamesVersionCategoryAndNoTail)
     EXPECT_EQ (instance->getString (effGetProductString), ExpectedPlugin::name);
     EXPECT_EQ (instance->getString (effGetVendorString), ExpectedPlugin::maker);
     EXPECT_EQ (instance->dispatch (effGetVendorVersion), ExpectedPlugin::vst2VendorVersion);
-    EXPECT_EQ (instance->dispatch (effGetTailSizeInVst24), 0);
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-    EXPECT_EQ (instance->dispatch (effGetTailSize), 0);
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
+
+//==============================================================================
+namespace
+{
+    struct Vst2Answer
+    {
+        const char* question;
+        int opcode;
+        VstIntPtr answer;
+    };
+
+    void PrintTo (const Vst2Answer& answer, std::ostream* os)
+    {
+        *os << answer.question << " (opcode " << answer.opcode << ")";
+    }
+
+    std::string questionName (const testing::TestParamInfo<Vst2Answer>& info)
+    {
+        return info.param.question;
+    }
+
+    class Vst2Opcode : public Vst2Identity,
+                       public testing::WithParamInterface<Vst2Answer> {};
+}
+
+// Opcodes that fst gives no number, as hosts send them. Their answers are also what the
+// dispatcher gives an opcode it has no handler for; that they reach the framework's handlers is
+// checked where the wrapper is compiled (tests/wrapper).
+TEST_P (Vst2Opcode, AnswersUnderTheAbiNumber)
+{
+    EXPECT_EQ (instance->dispatch (GetParam().opcode), GetParam().answer);
+}
+
+INSTANTIATE_TEST_SUITE_P (Vst24, Vst2Opcode,
+                          testing::Values (Vst2Answer { "TailSizeNone", Vst2Abi::effGetTailSize, 0 },
+                                           // The editor wants no keyboard focus.
+                                           Vst2Answer { "KeysNotRequired", Vst2Abi::effKeysRequired, 0 },
+                                           Vst2Answer { "NoMidiInputChannels", Vst2Abi::effGetNumMidiInputChannels, 0 },
+                                           Vst2Answer { "NoMidiOutputChannels", Vst2Abi::effGetNumMidiOutputChannels, 0 }),
+                          questionName);
 
 TEST_F (Vst2Identity, HasOneProgramWithAnEmptyName)
 {
@@ -88,32 +122,66 @@ TEST_F (Vst2Identity, RefusesEveryMidiCapability)
     }
 }
 
-TEST_F (Vst2Identity, OutputPinsAreLabelledByBusAndChannel)
+TEST_F (Vst2Identity, OutputPinsAreLabelledByBusAndChannelAndFormAStereoPair)
 {
-    // With fst's headers the pin flag constants are unknown and defined as 0, so the wrapper's
-    // "active", "uses speaker" and "first of a stereo pair" flags reach the host as no bits at all.
-    constexpr int pinFlagsFromWrapperBuiltOnFst = 0;
+    // Both active and using the speaker arrangement (1 | 4), the first also the first of a
+    // stereo pair (2).
+    constexpr std::int32_t expectedFlags[] { 7, 5 };
+    static_assert (std::size (expectedFlags) == ExpectedPlugin::numOutputs);
 
     for (int pin = 0; pin < ExpectedPlugin::numOutputs; ++pin)
     {
-        VstPinProperties properties {};
+        Vst2Abi::PinProperties properties {};
         ASSERT_EQ (instance->dispatch (effGetOutputProperties, pin, 0, &properties), 1) << pin;
         EXPECT_STREQ (properties.label, ("Output " + std::to_string (pin)).c_str());
-        EXPECT_EQ (properties.flags, pinFlagsFromWrapperBuiltOnFst) << pin;
+        EXPECT_EQ (properties.flags, expectedFlags[pin]) << pin;
         EXPECT_EQ (properties.arrangementType, kSpeakerArrStereo) << pin;
     }
 
-    VstPinProperties beyond {};
+    Vst2Abi::PinProperties beyond {};
     EXPECT_EQ (instance->dispatch (effGetOutputProperties, ExpectedPlugin::numOutputs, 0, &beyond), 0);
     EXPECT_EQ (instance->dispatch (effGetInputProperties, 0, 0, &beyond), 0);
 }
 
-TEST (Vst2Entry, HostReportingVersionZeroGetsNoEffect)
+//==============================================================================
+namespace
 {
-    ASSERT_NE (getSharedVst2Module().getEntryPoint(), nullptr) << getSharedVst2Module().getError();
-    const Vst2Instance instance (getSharedVst2Module(), 0);
+    class Vst2Entry : public testing::TestWithParam<const char*>
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_NE (getSharedVst2Module().getEntryPoint(), nullptr) << getSharedVst2Module().getError();
+            entryPoint = getSharedVst2Module().findEntryPoint (GetParam());
+            ASSERT_NE (entryPoint, nullptr) << GetParam() << " is not exported";
+        }
+
+        Vst2Module::EntryPoint entryPoint = nullptr;
+    };
+}
+
+TEST_P (Vst2Entry, GivesAnEffectOfVersionAndVendorVersion111)
+{
+    Vst2Instance instance (entryPoint, 2400);
+    auto* effect = instance.getEffect();
+    ASSERT_NE (effect, nullptr);
+    instance.dispatch (effOpen);
+
+    EXPECT_EQ (effect->uniqueID, ExpectedPlugin::uniqueId);
+    EXPECT_EQ (effect->version, ExpectedPlugin::vst2EffectVersion);
+    EXPECT_EQ (instance.dispatch (effGetVendorVersion), ExpectedPlugin::vst2VendorVersion);
+    EXPECT_EQ (instance.getString (effGetEffectName), ExpectedPlugin::name);
+    EXPECT_EQ (instance.dispatch (effGetPlugCategory), kPlugCategSynth);
+}
+
+TEST_P (Vst2Entry, HostReportingVersionZeroGetsNoEffect)
+{
+    const Vst2Instance instance (entryPoint, 0);
     EXPECT_EQ (instance.getEffect(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P (Exported, Vst2Entry, testing::Values ("VSTPluginMain", "main"),
+                          [] (const auto& entry) { return std::string (entry.param); });
 
 //==============================================================================
 namespace

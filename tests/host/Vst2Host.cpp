@@ -18,7 +18,7 @@ Vst2Module::Vst2Module (const std::string& path)
         return;
     }
 
-    entryPoint = reinterpret_cast<EntryPoint> (dlsym (handle, "VSTPluginMain"));
+    entryPoint = findEntryPoint ("VSTPluginMain");
 
     if (entryPoint == nullptr)
         error = "no VSTPluginMain in " + path;
@@ -28,6 +28,11 @@ Vst2Module::~Vst2Module()
 {
     if (handle != nullptr)
         dlclose (handle);
+}
+
+Vst2Module::EntryPoint Vst2Module::findEntryPoint (const char* symbol) const
+{
+    return handle != nullptr ? reinterpret_cast<EntryPoint> (dlsym (handle, symbol)) : nullptr;
 }
 
 const Vst2Module& getSharedVst2Module()
@@ -45,13 +50,18 @@ namespace
 }
 
 Vst2Instance::Vst2Instance (const Vst2Module& module, VstIntPtr hostVersionToReport)
+    : Vst2Instance (module.getEntryPoint(), hostVersionToReport)
+{
+}
+
+Vst2Instance::Vst2Instance (Vst2Module::EntryPoint entryPoint, VstIntPtr hostVersionToReport)
     : hostVersion (hostVersionToReport)
 {
-    if (module.getEntryPoint() == nullptr)
+    if (entryPoint == nullptr)
         return;
 
     instanceBeingCreated = this;
-    effect = module.getEntryPoint() (&Vst2Instance::hostCallback);
+    effect = entryPoint (&Vst2Instance::hostCallback);
     instanceBeingCreated = nullptr;
 
     if (effect != nullptr)

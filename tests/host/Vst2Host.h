@@ -5,8 +5,43 @@
 #include <pluginterfaces/fst/aeffectx.h>
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+/** Numbers of the VST 2.4 ABI that fst leaves unknown (it gives them 0 or a made-up value), as
+    hosts send and read them. */
+namespace Vst2Abi
+{
+    constexpr int effSetBypass = 44;
+    constexpr int effGetTailSize = 52;
+    constexpr int effKeysRequired = 57;
+    constexpr int effGetNumMidiInputChannels = 78;
+    constexpr int effGetNumMidiOutputChannels = 79;
+
+    constexpr std::int32_t pinIsActive = 1 << 0;
+    constexpr std::int32_t pinIsStereo = 1 << 1;
+    constexpr std::int32_t pinUseSpeaker = 1 << 2;
+
+    /** The record that hosts hand to effGetInputProperties and effGetOutputProperties. fst
+        declares it without the reserved bytes at its end, which the plug-in may write into: the
+        framework's wrapper writes a terminator after a short label of the full 8 characters. */
+    struct PinProperties
+    {
+        char label[64];
+        std::int32_t flags;
+        std::int32_t arrangementType;
+        char shortLabel[8];
+        char reserved[48];
+    };
+
+    static_assert (sizeof (PinProperties) == 128);
+    static_assert (offsetof (PinProperties, flags) == 64);
+    static_assert (offsetof (PinProperties, arrangementType) == 68);
+    static_assert (offsetof (PinProperties, shortLabel) == 72);
+    static_assert (offsetof (PinProperties, reserved) == 80);
+}
 
 /** The VST 2 deliverable opened with dlopen, as a VST 2 host opens it. */
 class Vst2Module final
@@ -23,6 +58,10 @@ public:
     /** VSTPluginMain, or nullptr when the library or the symbol is missing (see getError). */
     EntryPoint getEntryPoint() const noexcept    { return entryPoint; }
     const std::string& getError() const noexcept { return error; }
+
+    /** The entry point exported under the given name (hosts look for VSTPluginMain or the older
+        "main"), or nullptr. */
+    EntryPoint findEntryPoint (const char* symbol) const;
 
 private:
     void* handle = nullptr;
@@ -43,6 +82,9 @@ public:
     /** Calls VSTPluginMain with this host's callback; getEffect() is nullptr when the plug-in
         refused (e.g. when the host reports a VST version of 0). */
     explicit Vst2Instance (const Vst2Module& module, VstIntPtr hostVersionToReport = 2400);
+
+    /** The same through the given entry point of the module. */
+    Vst2Instance (Vst2Module::EntryPoint entryPoint, VstIntPtr hostVersionToReport);
     ~Vst2Instance();
 
     Vst2Instance (const Vst2Instance&) = delete;

@@ -40,9 +40,13 @@ namespace
                 EXPECT_LE (alpha, dimOpacityLimit) << "at " << x << ", " << y;
 
                 if (insideKey (x, y, 1))
+                {
                     EXPECT_GE (alpha, 150) << "inside the key at " << x << ", " << y;
+                }
                 else if (wellOutsideKey (x, y, 1))
+                {
                     EXPECT_EQ (alpha, 0) << "around the key at " << x << ", " << y;
+                }
             }
         }
 
@@ -59,9 +63,15 @@ namespace
         ASSERT_TRUE (key.isValid());
 
         for (int y = 0; y < key.getHeight(); ++y)
+        {
             for (int x = 0; x < key.getWidth(); ++x)
+            {
                 if (insideKey (x, y, 1))
+                {
                     EXPECT_EQ (key.getPixelAt (x, y).getAlpha(), 255) << "inside the key at " << x << ", " << y;
+                }
+            }
+        }
 
         const auto centre = key.getPixelAt (keyCentre, keyCentre);
         expectNearColour (centre, { 254, 230, 143 }, 12);

@@ -97,13 +97,17 @@ namespace
 
                 // Faint pixels carry too few bits for their colour to mean much.
                 if (colour.getAlpha() >= 40)
+                {
                     ASSERT_GE (std::min ({ colour.getRed(), colour.getGreen(), colour.getBlue() }), 180) << "at " << x << ", " << y;
+                }
 
                 const auto dx = (float) x + 0.5f - frameCentre;
                 const auto dy = (float) (y % frameSize) + 0.5f - frameCentre;
 
                 if (std::hypot (dx, dy) < 12.0f || std::hypot (dx, dy) > 30.0f)
+                {
                     ASSERT_EQ (colour.getAlpha(), 0) << "away from the mark at " << x << ", " << y;
+                }
             }
         }
 
@@ -124,9 +128,13 @@ namespace
                 const auto alpha = hover.getPixelAt (x, y).getAlpha();
 
                 if (distance < 37.0f)
+                {
                     ASSERT_EQ (alpha, 255) << "at " << x << ", " << y;
+                }
                 else if (distance > 39.5f)
+                {
                     ASSERT_EQ (alpha, 0) << "at " << x << ", " << y;
+                }
             }
         }
     }

@@ -1,4 +1,4 @@
-// The framework's VST 2 wrapper includes the SDK's header by this path; the declarations come
-// from Debian's free reimplementation (fst-dev).
+// The framework's VST 2 wrapper includes the SDK's header by this path; fst declares both SDK
+// headers' contents at once, with the ABI values that aeffect.h supplies.
 #pragma once
-#include <pluginterfaces/fst/aeffectx.h>
+#include "aeffect.h"
