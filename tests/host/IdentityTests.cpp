@@ -31,7 +31,7 @@ namespace
         }
 
         std::unique_ptr<Vst2Instance> instance;
-        AEffect* effect = nullptr;
+        Vst2::AEffect* effect = nullptr;
     };
 
     // The VST 2.4 opcode for the tail size; fst knows it by another number.
