@@ -3,7 +3,9 @@
 # where Linux hosts look for them or runs every test.
 #
 #   tools/setup.sh install   build both plug-ins and install them into ~/.vst3 and ~/.vst
-#   tools/setup.sh test      build everything and run the tests through ctest
+#   tools/setup.sh test      build everything and run the tests through ctest, then again the
+#                            tests that run under AddressSanitizer with UBSan and under
+#                            ThreadSanitizer, each built with clang in a folder of its own
 set -euo pipefail
 
 mode="${1:-}"
@@ -18,7 +20,8 @@ jobs="$(nproc)"
 
 packages=(cmake ninja-build g++ pkg-config juce-modules-source fst-dev libexpat1-dev)
 if [[ "$mode" == "test" ]]; then
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils libxtst-dev fonts-dejavu-core)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils libxtst-dev fonts-dejavu-core
+               clang-14 libclang-rt-14-dev llvm-14)
 fi
 
 missing=()
@@ -44,6 +47,20 @@ if [[ "$mode" == "install" ]]; then
     cmake --install "$build" --prefix "$HOME"
     echo "Installed $HOME/.vst3/tikko.vst3 and $HOME/.vst/tikko.so"
 else
+    # The sanitizer configurations first, so that the run ends with the full Release summary.
+    # Each builds only what runs under it (TIKKO_SANITIZER in CMakeLists.txt); any report fails
+    # its test, and a failing ctest ends the script.
+    sanitized=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang-14
+               -DCMAKE_CXX_COMPILER=clang++-14 -DTIKKO_BUILD_TESTS=ON -DTIKKO_BUILD_TOOLS=OFF)
+
+    cmake -S "$root" -B "$build-tsan" "${sanitized[@]}" -DTIKKO_SANITIZER=thread
+    cmake --build "$build-tsan" --target TikkoConcurrencyTests -j "$jobs"
+    ctest --test-dir "$build-tsan" --output-on-failure -j "$jobs"
+
+    cmake -S "$root" -B "$build-asan" "${sanitized[@]}" -DTIKKO_SANITIZER=address
+    cmake --build "$build-asan" -j "$jobs"
+    ctest --test-dir "$build-asan" --output-on-failure -j "$jobs"
+
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIKKO_BUILD_TESTS=ON -DTIKKO_BUILD_TOOLS=ON
     cmake --build "$build" -j "$jobs"
     ctest --test-dir "$build" --output-on-failure -j "$jobs"

@@ -32,7 +32,7 @@ namespace
         }
 
         std::unique_ptr<Vst2Instance> instance;
-        AEffect* effect = nullptr;
+        Vst2::AEffect* effect = nullptr;
     };
 }
 

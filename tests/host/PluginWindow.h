@@ -1,10 +1,9 @@
 #pragma once
 
 #include "PluginUnderTest.h"
+#include "Vst2Host.h"
 #include "Vst3HostFrame.h"
 #include "X11Session.h"
-
-#include <pluginterfaces/fst/aeffectx.h>
 
 #include <chrono>
 #include <functional>

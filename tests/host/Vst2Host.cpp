@@ -148,7 +148,7 @@ void Vst2Instance::setChunk (const void* data, size_t size)
 }
 
 //==============================================================================
-VstIntPtr Vst2Instance::hostCallback (AEffect* fromEffect, int opcode, int, VstIntPtr, void*, float)
+VstIntPtr Vst2Instance::hostCallback (Vst2::AEffect* fromEffect, int opcode, int, VstIntPtr, void*, float)
 {
     auto* instance = fromEffect != nullptr && fromEffect->user != nullptr ? static_cast<Vst2Instance*> (fromEffect->user)
                                                                           : instanceBeingCreated;

@@ -2,7 +2,15 @@
 
 #include "SimulatedTransport.h"
 
+// Inside namespace Vst2, as the framework's wrapper declares them: the host's calls into the
+// plug-in and the plug-in's calls back then have the same function types on both sides. The
+// framework declares a global AEffect of its own, so that one name stays qualified.
+namespace Vst2
+{
 #include <pluginterfaces/fst/aeffectx.h>
+}
+
+using namespace Vst2;
 
 #include <atomic>
 #include <cstddef>
@@ -53,7 +61,7 @@ public:
     Vst2Module (const Vst2Module&) = delete;
     Vst2Module& operator= (const Vst2Module&) = delete;
 
-    using EntryPoint = AEffect* (*) (audioMasterCallback);
+    using EntryPoint = Vst2::AEffect* (*) (audioMasterCallback);
 
     /** VSTPluginMain, or nullptr when the library or the symbol is missing (see getError). */
     EntryPoint getEntryPoint() const noexcept    { return entryPoint; }
@@ -90,7 +98,7 @@ public:
     Vst2Instance (const Vst2Instance&) = delete;
     Vst2Instance& operator= (const Vst2Instance&) = delete;
 
-    AEffect* getEffect() const noexcept { return effect; }
+    Vst2::AEffect* getEffect() const noexcept { return effect; }
 
     VstIntPtr dispatch (int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
 
@@ -113,10 +121,10 @@ public:
     int getTimeRequestCount() const noexcept { return timeRequests.load(); }
 
 private:
-    static VstIntPtr hostCallback (AEffect*, int opcode, int index, VstIntPtr value, void* ptr, float opt);
+    static VstIntPtr hostCallback (Vst2::AEffect*, int opcode, int index, VstIntPtr value, void* ptr, float opt);
     VstIntPtr handleCallback (int opcode);
 
-    AEffect* effect = nullptr;
+    Vst2::AEffect* effect = nullptr;
     VstIntPtr hostVersion;
     VstTimeInfo timeInfo {};
     double sampleRate = 44100.0;
