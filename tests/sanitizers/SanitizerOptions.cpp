@@ -22,8 +22,7 @@ extern "C"
 
     const char* __ubsan_default_options()
     {
-        return "halt_on_error=1:print_stacktrace=1:suppressions=" TIKKO_UBSAN_SUPPRESSIONS
-               TIKKO_SYMBOLIZER_OPTION;
+        return "halt_on_error=1:print_stacktrace=1" TIKKO_SYMBOLIZER_OPTION;
     }
 #endif
 
