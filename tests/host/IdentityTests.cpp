@@ -124,9 +124,11 @@ TEST_F (Vst2Identity, RefusesEveryMidiCapability)
 
 TEST_F (Vst2Identity, OutputPinsAreLabelledByBusAndChannelAndFormAStereoPair)
 {
-    // Both active and using the speaker arrangement (1 | 4), the first also the first of a
-    // stereo pair (2).
-    constexpr std::int32_t expectedFlags[] { 7, 5 };
+    // Both active and using the speaker arrangement, the first also the first of a stereo pair:
+    // 7 and 5.
+    using namespace Vst2Abi;
+    constexpr std::int32_t expectedFlags[] { pinIsActive | pinIsStereo | pinUseSpeaker, pinIsActive | pinUseSpeaker };
+    static_assert (expectedFlags[0] == 7 && expectedFlags[1] == 5);
     static_assert (std::size (expectedFlags) == ExpectedPlugin::numOutputs);
 
     for (int pin = 0; pin < ExpectedPlugin::numOutputs; ++pin)
